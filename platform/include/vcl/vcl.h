@@ -1,0 +1,2 @@
+// The whole vcl40 class library in one include. Everything lives in namespace vcl.
+#pragma once
