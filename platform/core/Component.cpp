@@ -1,0 +1,174 @@
+#include "core/Component.h"
+
+#include <algorithm>
+
+#include "core/ClassBuilder.h"
+#include "core/ClassRegistry.h"
+
+namespace vcl {
+
+const TClassInfo& TComponent::StaticClassInfo() {
+    static const TClassInfo info = ClassBuilder<TComponent>("TComponent")
+                                       .Prop("Name", &TComponent::Name, &TComponent::SetName)
+                                       .Prop("Tag", &TComponent::Tag, &TComponent::SetTag, 0)
+                                       .Build();
+    return info;
+}
+static TClassRegistration registerComponent(TComponent::StaticClassInfo());
+
+bool IsValidIdent(std::string_view text) {
+    if (text.empty()) return false;
+    auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!alpha(text[0])) return false;
+    return std::all_of(text.begin() + 1, text.end(), [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+    if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    Destroying_();
+    // Everyone who asked to be told forgets this component.
+    while (!freeNotifies_.empty()) {
+        TComponent* other = freeNotifies_.back();
+        freeNotifies_.pop_back();
+        auto& theirs = other->freeNotifies_;
+        theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+        other->Notification(this, opRemove);
+    }
+    DestroyComponents();
+    if (owner_) owner_->RemoveComponent(this);
+}
+
+void TComponent::Destroying_() {
+    if (state_.Contains(csDestroying)) return;
+    state_.Include(csDestroying);
+    for (TComponent* c : components_) c->Destroying_();
+}
+
+TComponent* TComponent::Components(int index) const {
+    if (index < 0 || index >= ComponentCount())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return components_[static_cast<size_t>(index)];
+}
+
+int TComponent::ComponentIndex() const {
+    if (!owner_) return -1;
+    auto& list = owner_->components_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    for (TComponent* c : components_)
+        if (SameText(c->name_, name)) return c;
+    return nullptr;
+}
+
+void TComponent::SetName(const std::string& NewName) {
+    if (NewName == name_) return;
+    if (!NewName.empty() && !IsValidIdent(NewName))
+        throw EComponentError("'" + NewName + "' is not a valid component name");
+    if (owner_) owner_->ValidateRename(this, name_, NewName);
+    name_ = NewName;
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {
+    if (NewName.empty() || SameText(CurName, NewName)) return;
+    TComponent* other = FindComponent(NewName);
+    if (other && other != AComponent) throw EComponentError("A component named " + NewName + " already exists");
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+    components_.push_back(AComponent);
+    AComponent->owner_ = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+    AComponent->owner_ = nullptr;
+    components_.erase(std::remove(components_.begin(), components_.end(), AComponent), components_.end());
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+    if (!AComponent) return;
+    if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
+    ValidateRename(AComponent, std::string(), AComponent->name_);
+    Insert(AComponent);
+    if (state_.Contains(csDesigning)) AComponent->SetDesigning(true);
+    Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+    if (!AComponent || AComponent->owner_ != this) return;
+    Notification(AComponent, opRemove);
+    Remove(AComponent);
+}
+
+void TComponent::DestroyComponents() {
+    while (!components_.empty()) {
+        TComponent* instance = components_.back();
+        Remove(instance);
+        delete instance;
+    }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (!AComponent || AComponent == this) return;
+    auto add = [](std::vector<TComponent*>& list, TComponent* c) {
+        if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+    };
+    add(freeNotifies_, AComponent);
+    add(AComponent->freeNotifies_, this);
+    state_.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    if (!AComponent) return;
+    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent), freeNotifies_.end());
+    auto& theirs = AComponent->freeNotifies_;
+    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent)
+        freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
+                            freeNotifies_.end());
+    // Iterate over a copy: a handler may free components of this owner.
+    std::vector<TComponent*> owned = components_;
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        if (std::find(components_.begin(), components_.end(), *it) != components_.end())
+            (*it)->Notification(AComponent, Operation);
+}
+
+void TComponent::Loaded() {
+    state_.Exclude(csLoading);
+    state_.Exclude(csReading);
+}
+
+void TComponent::BeginLoading() {
+    state_.Include(csLoading);
+    state_.Include(csReading);
+}
+
+void TComponent::SetParentComponent(TComponent*) {}
+
+void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    if (Root != this) return;
+    for (TComponent* c : std::vector<TComponent*>(components_))
+        if (!c->HasParent()) Proc(c);
+}
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+    if (Value) state_.Include(csDesigning);
+    else state_.Exclude(csDesigning);
+    if (SetChildren)
+        for (TComponent* c : components_) c->SetDesigning(Value, true);
+}
+
+void SetDesigning(TComponent* component, bool value) {
+    if (component) component->SetDesigning(value, true);
+}
+
+} // namespace vcl

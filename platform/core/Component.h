@@ -1,0 +1,118 @@
+// TComponent: named objects in an ownership tree. An owner destroys what it owns; components that
+// refer to each other stay valid through opRemove notifications.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Persistent.h"
+#include "core/Set.h"
+#include "core/TypeInfo.h"
+
+namespace vcl {
+
+enum TComponentStateFlag {
+    csLoading,
+    csReading,
+    csWriting,
+    csDestroying,
+    csDesigning,
+    csAncestor,
+    csUpdating,
+    csFixups,
+    csFreeNotification,
+    csInline,
+    csDesignInstance,
+};
+VCL_ENUM_TYPE(TComponentStateFlag, "csLoading", "csReading", "csWriting", "csDestroying", "csDesigning",
+              "csAncestor", "csUpdating", "csFixups", "csFreeNotification", "csInline", "csDesignInstance")
+using TComponentState = TSet<TComponentStateFlag>;
+
+enum TOperation { opInsert, opRemove };
+VCL_ENUM_TYPE(TOperation, "opInsert", "opRemove")
+
+class TComponent;
+using TGetChildProc = std::function<void(TComponent*)>;
+
+class TComponent : public TPersistent {
+    VCL_CLASS(TComponent, TPersistent)
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+
+    TComponent* Owner() const { return owner_; }
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int index) const; // EListError when out of range
+    int ComponentIndex() const;              // position in the owner's list, -1 without owner
+    TComponent* FindComponent(std::string_view name) const; // case-insensitive, null when absent
+
+    const std::string& Name() const { return name_; }
+    // Renames the component. An invalid identifier or a name another component of the same owner
+    // already has raises EComponentError.
+    virtual void SetName(const std::string& NewName);
+    int Tag() const { return tag_; }
+    void SetTag(int value) { tag_ = value; }
+
+    TComponentState ComponentState() const { return state_; }
+    bool Designing() const { return state_.Contains(csDesigning); }
+    bool Loading() const { return state_.Contains(csLoading); }
+    bool Destroying() const { return state_.Contains(csDestroying); }
+
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    // Destroys every owned component, last first.
+    void DestroyComponents();
+
+    // Asks to be told (Notification with opRemove) when AComponent is destroyed; both sides forget
+    // each other when either goes.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    // Told about components inserted into or removed from the owner tree and about components
+    // this one asked FreeNotification of. The default forwards to every owned component.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // Runs once a form file has been read completely; clears csLoading.
+    virtual void Loaded();
+
+    // The parent relation that form files nest (controls inside their parent control). The
+    // defaults: no parent.
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent* Value);
+    // The components a form-file writer writes inside this one: for the root, every owned component
+    // without a parent; controls add their children.
+    virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+
+    // Component state changes made by the form-file reader and the designer.
+    void SetDesigning(bool Value, bool SetChildren = true);
+    void IncludeState(TComponentStateFlag flag) { state_.Include(flag); }
+    void ExcludeState(TComponentStateFlag flag) { state_.Exclude(flag); }
+    // Sets csLoading and csReading on this component (reading a form file); Loaded clears them.
+    void BeginLoading();
+
+protected:
+    // Marks this component and everything it owns as being destroyed.
+    void Destroying_();
+    virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
+    virtual void SetChildOrder(TComponent*, int) {}
+
+private:
+    void Insert(TComponent* AComponent);
+    void Remove(TComponent* AComponent);
+
+    TComponent* owner_ = nullptr;
+    std::string name_;
+    int tag_ = 0;
+    TComponentState state_;
+    std::vector<TComponent*> components_;
+    std::vector<TComponent*> freeNotifies_;
+};
+
+// Whether text is a valid identifier (letters, digits and underscores, not starting with a digit).
+bool IsValidIdent(std::string_view text);
+
+// Puts a component and everything it owns into design state, as the form designer does.
+void SetDesigning(TComponent* component, bool value);
+
+} // namespace vcl
