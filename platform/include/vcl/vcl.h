@@ -16,3 +16,5 @@
 #include "core/Stream.h"
 #include "core/Strings.h"
 #include "core/TypeInfo.h"
+#include "graphics/text/TextEngine.h"
+#include "graphics/text/TextFormat.h"
