@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -53,6 +54,20 @@ struct Engine {
         FcInit();
     }
 };
+
+std::string XmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
 
 Engine& TheEngine() {
     static Engine* engine = new Engine();
@@ -530,12 +545,18 @@ std::vector<std::string> InstalledFamilies() {
 bool AddFontDirectory(const std::string& dir) {
     Engine& engine = TheEngine();
     FcConfig* config = FcConfigGetCurrent();
-    // An accept rule for the folder's files overrides the system's rejection of bitmap fonts.
-    std::string glob = dir;
-    while (glob.size() > 1 && glob.back() == '/')
-        glob.pop_back();
-    const std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont><acceptfont><glob>" + glob +
-                              "/*</glob></acceptfont></selectfont></fontconfig>";
+    // The system configuration may reject bitmap fonts by pattern; an accept pattern naming each
+    // file of the folder takes precedence over that.
+    std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont>";
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error))
+            continue;
+        rules += "<acceptfont><pattern><patelt name=\"file\"><string>" + XmlEscaped(it->path().string()) +
+                 "</string></patelt></pattern></acceptfont>";
+    }
+    rules += "</selectfont></fontconfig>";
     FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse);
     const bool added = FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str())) == FcTrue;
     // New files can change what a family name matches.
