@@ -1,0 +1,142 @@
+#include "graphics/Region.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+// Appends the parts of a that lie outside b (at most four rectangles).
+void SubtractInto(const TRect& a, const TRect& b, std::vector<TRect>& out) {
+    TRect common;
+    if (!IntersectRect(&common, &a, &b)) {
+        out.push_back(a);
+        return;
+    }
+    if (a.Top < common.Top) out.push_back({a.Left, a.Top, a.Right, common.Top});
+    if (common.Left > a.Left) out.push_back({a.Left, common.Top, common.Left, common.Bottom});
+    if (common.Right < a.Right) out.push_back({common.Right, common.Top, a.Right, common.Bottom});
+    if (common.Bottom < a.Bottom) out.push_back({a.Left, common.Bottom, a.Right, a.Bottom});
+}
+
+} // namespace
+
+TRect TRegion::BoundsRect() const {
+    TRect b;
+    for (const TRect& r : rects_) UnionRect(&b, &b, &r);
+    return b;
+}
+
+long long TRegion::Area() const {
+    long long a = 0;
+    for (const TRect& r : rects_) a += static_cast<long long>(r.Width()) * r.Height();
+    return a;
+}
+
+bool TRegion::Contains(TPoint p) const {
+    return std::any_of(rects_.begin(), rects_.end(), [&](const TRect& r) { return PtInRect(r, p); });
+}
+
+bool TRegion::SameArea(const TRegion& other) const {
+    TRegion a = *this;
+    a.Subtract(other);
+    TRegion b = other;
+    b.Subtract(*this);
+    return a.IsEmpty() && b.IsEmpty();
+}
+
+TRegion& TRegion::Union(const TRect& r) {
+    if (r.IsEmpty()) return *this;
+    // Keep what is already there; add the pieces of r that nothing covers yet.
+    std::vector<TRect> pieces{r};
+    for (const TRect& have : rects_) {
+        std::vector<TRect> next;
+        for (const TRect& p : pieces) SubtractInto(p, have, next);
+        pieces.swap(next);
+        if (pieces.empty()) return *this;
+    }
+    rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+    Normalize();
+    return *this;
+}
+
+TRegion& TRegion::Union(const TRegion& other) {
+    for (const TRect& r : other.rects_) Union(r);
+    return *this;
+}
+
+TRegion& TRegion::Intersect(const TRect& r) {
+    std::vector<TRect> out;
+    for (const TRect& have : rects_) {
+        TRect c;
+        if (IntersectRect(&c, &have, &r)) out.push_back(c);
+    }
+    rects_.swap(out);
+    Normalize();
+    return *this;
+}
+
+TRegion& TRegion::Intersect(const TRegion& other) {
+    std::vector<TRect> out;
+    for (const TRect& a : rects_)
+        for (const TRect& b : other.rects_) {
+            TRect c;
+            if (IntersectRect(&c, &a, &b)) out.push_back(c);
+        }
+    rects_.swap(out);
+    Normalize();
+    return *this;
+}
+
+TRegion& TRegion::Subtract(const TRect& r) {
+    if (r.IsEmpty()) return *this;
+    std::vector<TRect> out;
+    for (const TRect& have : rects_) SubtractInto(have, r, out);
+    rects_.swap(out);
+    Normalize();
+    return *this;
+}
+
+TRegion& TRegion::Subtract(const TRegion& other) {
+    for (const TRect& r : other.rects_) Subtract(r);
+    return *this;
+}
+
+TRegion& TRegion::Offset(int dx, int dy) {
+    for (TRect& r : rects_) OffsetRect(r, dx, dy);
+    return *this;
+}
+
+void TRegion::Normalize() {
+    std::sort(rects_.begin(), rects_.end(), [](const TRect& a, const TRect& b) {
+        return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
+    });
+    // Merge horizontal neighbours of the same band, then vertical neighbours of the same span, so
+    // that repeated operations do not fragment the region without end.
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < rects_.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects_.size(); ++j) {
+                TRect& a = rects_[i];
+                const TRect& b = rects_[j];
+                if (a.Top == b.Top && a.Bottom == b.Bottom && (a.Right == b.Left || b.Right == a.Left)) {
+                    a.Left = std::min(a.Left, b.Left);
+                    a.Right = std::max(a.Right, b.Right);
+                } else if (a.Left == b.Left && a.Right == b.Right && (a.Bottom == b.Top || b.Bottom == a.Top)) {
+                    a.Top = std::min(a.Top, b.Top);
+                    a.Bottom = std::max(a.Bottom, b.Bottom);
+                } else {
+                    continue;
+                }
+                rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+    }
+    std::sort(rects_.begin(), rects_.end(), [](const TRect& a, const TRect& b) {
+        return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
+    });
+}
+
+} // namespace vcl

@@ -1,0 +1,41 @@
+// TRegion: an area made of non-overlapping rectangles, for clipping and visible regions.
+#pragma once
+
+#include <vector>
+
+#include "graphics/Rect.h"
+
+namespace vcl {
+
+class TRegion {
+public:
+    TRegion() = default;
+    explicit TRegion(const TRect& r) { Union(r); }
+
+    bool IsEmpty() const { return rects_.empty(); }
+    // The rectangles, pairwise disjoint, none empty, sorted by top then left.
+    const std::vector<TRect>& Rects() const { return rects_; }
+    auto begin() const { return rects_.begin(); }
+    auto end() const { return rects_.end(); }
+    TRect BoundsRect() const;
+    long long Area() const;
+    bool Contains(TPoint p) const;
+    bool Contains(int x, int y) const { return Contains(TPoint{x, y}); }
+    // Same set of pixels (whatever the rectangles that make them up).
+    bool SameArea(const TRegion& other) const;
+
+    void Clear() { rects_.clear(); }
+    TRegion& Union(const TRect& r);
+    TRegion& Union(const TRegion& other);
+    TRegion& Intersect(const TRect& r);
+    TRegion& Intersect(const TRegion& other);
+    TRegion& Subtract(const TRect& r);
+    TRegion& Subtract(const TRegion& other);
+    TRegion& Offset(int dx, int dy);
+
+private:
+    void Normalize();
+    std::vector<TRect> rects_;
+};
+
+} // namespace vcl
