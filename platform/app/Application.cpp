@@ -1,0 +1,165 @@
+#include "app/Application.h"
+
+#include <algorithm>
+
+#include "app/Paths.h"
+#include "core/ClassBuilder.h"
+#include "windowing/Queue.h"
+#include "windowing/Window.h"
+
+namespace vcl {
+
+const TClassInfo& TApplication::StaticClassInfo() {
+    static const TClassInfo info = ClassBuilder<TApplication>("TApplication").Build();
+    return info;
+}
+
+// Made once and never destroyed, so that it outlives every window and static object.
+TApplication* Application = new TApplication(nullptr);
+
+std::vector<int> MessageBoxButtons(UINT flags) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
+    }
+}
+
+int MessageBoxDefaultButton(UINT flags) {
+    std::vector<int> buttons = MessageBoxButtons(flags);
+    size_t index = (flags & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() {
+    if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
+}
+
+bool TApplication::ProcessMessage(TMsg& msg) {
+    if (!PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (msg.message == WM_QUIT) {
+        terminated_ = true;
+        // Loops further out see the request too.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+    }
+    bool handled = false;
+    OnMessage(msg, handled);
+    if (!handled) {
+        TranslateMessage(msg);
+        DispatchMessage(msg);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    TMsg msg;
+    while (ProcessMessage(msg)) {
+    }
+}
+
+void TApplication::Idle(const TMsg&) {
+    bool done = true;
+    OnIdle(this, done);
+    if (done) WaitMessage();
+}
+
+void TApplication::HandleMessage() {
+    TMsg msg;
+    if (!ProcessMessage(msg)) Idle(msg);
+}
+
+void TApplication::Run() {
+    while (!terminated_) HandleMessage();
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::SetMainForm(TComponent* form) {
+    if (mainForm_ == form) return;
+    if (mainForm_) mainForm_->RemoveFreeNotification(this);
+    mainForm_ = form;
+    if (mainForm_) mainForm_->FreeNotification(this);
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == mainForm_) mainForm_ = nullptr;
+}
+
+bool TApplication::Active() const { return IsAppActive(); }
+
+void TApplication::WndProc(HWND hwnd, TMessage& m) {
+    if (m.Msg == WM_ACTIVATEAPP) {
+        if (m.WParam)
+            OnActivate(this);
+        else
+            OnDeactivate(this);
+    }
+    DefWindowProc(hwnd, m);
+}
+
+HWND TApplication::Handle() {
+    if (!handle_ || !IsWindow(handle_)) {
+        TWndClass cls;
+        cls.lpszClassName = "TApplication";
+        TWndClass existing;
+        if (!GetClassInfo(cls.lpszClassName, existing)) RegisterClass(cls);
+        handle_ = CreateWindowEx(0, "TApplication", title_, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
+                                 0, 0, nullptr, [this](HWND h, TMessage& m) { WndProc(h, m); });
+    }
+    return handle_;
+}
+
+std::string TApplication::ExeName() const { return ParamStr(0); }
+
+void TApplication::QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
+    shown_.push_back({text, caption, flags, 0});
+    int answer = 0;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+        std::vector<int> buttons = MessageBoxButtons(flags);
+        if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end())
+            throw EInvalidOperation("Message box answer " + std::to_string(answer) +
+                                    " is not one of the box's buttons");
+    } else if (boxHandler_) {
+        auto handler = boxHandler_;
+        answer = handler(text, caption, flags);
+    } else {
+        throw EWouldBlock("Message box \"" + text + "\" waits for an answer that nobody can give (queue one with "
+                          "Application->QueueMessageBoxAnswer)");
+    }
+    shown_.back().Answer = answer;
+    return answer;
+}
+
+void TApplication::Reset() {
+    ResetDesktop();
+    handle_ = nullptr;
+    terminated_ = false;
+    SetMainForm(nullptr);
+    answers_.clear();
+    shown_.clear();
+    boxHandler_ = nullptr;
+    OnIdle.Clear();
+    OnMessage.Clear();
+    OnActivate.Clear();
+    OnDeactivate.Clear();
+}
+
+} // namespace vcl

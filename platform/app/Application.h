@@ -1,0 +1,100 @@
+// The application object: message loops (ProcessMessages, HandleMessage, Run), termination, the
+// main form, the hidden application window and message boxes.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Events.h"
+#include "windowing/Messages.h"
+#include "windowing/Types.h"
+
+namespace vcl {
+
+// The buttons a message box of these MB_* flags shows (their ID* answers, left to right) and the
+// one that is the default.
+std::vector<int> MessageBoxButtons(UINT flags);
+int MessageBoxDefaultButton(UINT flags);
+
+class TApplication : public TComponent {
+    VCL_CLASS(TApplication, TComponent)
+public:
+    explicit TApplication(TComponent* AOwner);
+    ~TApplication() override;
+
+    // Handles every message waiting (input and paint included) and returns; WM_QUIT ends it,
+    // sets Terminated and stays queued for the loops further out.
+    void ProcessMessages();
+    // Handles one message; when none is waiting, runs the idle handling and waits for one (the
+    // headless desktop throws EWouldBlock when nothing can arrive).
+    void HandleMessage();
+    // Handles messages until Terminated.
+    void Run();
+    // Asks the loops to end (posts WM_QUIT).
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Retrieves and handles one message; false when none was waiting or it was WM_QUIT.
+    bool ProcessMessage(TMsg& msg);
+    void Idle(const TMsg& msg);
+
+    TComponent* MainForm() const { return mainForm_; }
+    void SetMainForm(TComponent* form);
+    // Whether the application is the active one on the desktop.
+    bool Active() const;
+    // The hidden application window (created on first use).
+    HWND Handle();
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+    // The program's full path (ParamStr(0)).
+    std::string ExeName() const;
+
+    // Shows a message box and returns the button chosen (IDOK, IDCANCEL, IDYES, ...). Whoever
+    // holds the mouse capture gets WM_CANCELMODE first. The answer comes from the queue of
+    // answers, else from the message box handler; with neither, EWouldBlock is thrown (a box
+    // nobody can answer). An answer that is not a button of the box raises EInvalidOperation.
+    int MessageBox(const std::string& text, const std::string& caption, UINT flags = MB_OK);
+    void QueueMessageBoxAnswer(int answer);
+    int QueuedMessageBoxAnswers() const { return static_cast<int>(answers_.size()); }
+    struct TMessageBoxRecord {
+        std::string Text;
+        std::string Caption;
+        UINT Flags = 0;
+        int Answer = 0; // 0 when no answer came
+    };
+    // Every message box shown so far, oldest first.
+    const std::vector<TMessageBoxRecord>& MessageBoxes() const { return shown_; }
+    void ClearMessageBoxes() { shown_.clear(); }
+    // The modal dialog that answers message boxes when no queued answer is left (the controls
+    // layer installs its dialog form here).
+    using TMessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, UINT flags)>;
+    void SetMessageBoxHandler(TMessageBoxHandler handler) { boxHandler_ = std::move(handler); }
+
+    // Puts the application back to its starting state (loops not terminated, no answers, no
+    // main form) after destroying every window. For tests.
+    void Reset();
+
+    TEvent<TObject*, bool&> OnIdle;   // (Sender, Done)
+    TEvent<TMsg&, bool&> OnMessage;   // (Msg, Handled): runs before a message is dispatched
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    void WndProc(HWND hwnd, TMessage& m);
+    bool terminated_ = false;
+    TComponent* mainForm_ = nullptr;
+    HWND handle_ = nullptr;
+    std::string title_;
+    std::deque<int> answers_;
+    std::vector<TMessageBoxRecord> shown_;
+    TMessageBoxHandler boxHandler_;
+};
+
+// The application object (never null).
+extern TApplication* Application;
+
+} // namespace vcl

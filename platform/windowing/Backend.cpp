@@ -1,0 +1,59 @@
+#include "windowing/Backend.h"
+
+#include <cstdlib>
+
+#include "graphics/Colors.h"
+#include "windowing/Queue.h"
+#include "windowing/WindowManagerInternal.h"
+
+namespace vcl {
+
+#ifdef VCL_WITH_X11
+// Defined by the X11 backend (backends/x11); throws when no display can be opened.
+std::unique_ptr<TBackend> CreateX11Backend();
+#endif
+
+TBackend::TBackend(int width, int height) {
+    screen_.Resize(width, height, ColorRefToPixel(GetSysColor(COLOR_BACKGROUND)));
+}
+
+TBackend::~TBackend() = default;
+
+void TBackend::SetScreenSize(int width, int height) {
+    screen_.Resize(width, height, ColorRefToPixel(GetSysColor(COLOR_BACKGROUND)));
+}
+
+void TBackend::WaitForInput() {
+    throw EWouldBlock("The headless desktop has no input left to wait for: queue input with vcl::Desktop() first");
+}
+
+std::unique_ptr<TBackend> CreateBackend(const std::string& name) {
+    if (name.empty() || name == "headless") return std::make_unique<TBackend>();
+    if (name == "x11") {
+#ifdef VCL_WITH_X11
+        return CreateX11Backend();
+#else
+        throw Exception("The x11 backend was not built into this library");
+#endif
+    }
+    throw Exception("Unknown backend '" + name + "' (VCL_BACKEND may be headless or x11)");
+}
+
+std::unique_ptr<TBackend> CreateBackend() {
+    const char* env = std::getenv("VCL_BACKEND");
+    return CreateBackend(env ? std::string(env) : std::string());
+}
+
+TBackend& Backend() {
+    auto& ptr = wm::S().BackendPtr;
+    if (!ptr) ptr = CreateBackend();
+    return *ptr;
+}
+
+void SetBackend(std::unique_ptr<TBackend> backend) {
+    if (!backend) return;
+    wm::S().BackendPtr = std::move(backend);
+    InvalidateRect(nullptr, nullptr, 1);
+}
+
+} // namespace vcl

@@ -1,0 +1,61 @@
+// The display backend behind the window manager. The base class is the headless backend: a
+// framebuffer in memory, a virtual clock and no input of its own. Other backends (X11) derive
+// from it and override what they do differently. One factory picks the backend.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "graphics/Surface.h"
+#include "windowing/Types.h"
+
+namespace vcl {
+
+class TBackend {
+public:
+    explicit TBackend(int width = 1024, int height = 768);
+    virtual ~TBackend();
+    TBackend(const TBackend&) = delete;
+    TBackend& operator=(const TBackend&) = delete;
+
+    virtual std::string Name() const { return "headless"; }
+
+    // The framebuffer all windows paint into.
+    TSurface& Screen() { return screen_; }
+    virtual void SetScreenSize(int width, int height);
+
+    // The clock for message times (milliseconds).
+    virtual DWORD Now() const { return clock_; }
+    // Moves the virtual clock on; a real clock ignores it.
+    virtual void AdvanceClock(DWORD ms) { clock_ += ms; }
+
+    // Moves input that arrived from outside into the input queue; true when some arrived.
+    virtual bool PollInput() { return false; }
+    // Blocks until outside input arrives. The headless backend has none to wait for and throws
+    // EWouldBlock.
+    virtual void WaitForInput();
+
+    // Told about changes so that a backend with real windows can follow.
+    virtual void PixelsChanged(const TRect& /*screenArea*/) {}
+    virtual void WindowShown(HWND /*topLevel*/) {}
+    virtual void WindowHidden(HWND /*topLevel*/) {}
+    virtual void WindowMoved(HWND /*topLevel*/) {}
+    virtual void WindowDestroyed(HWND /*topLevel*/) {}
+    virtual void ZOrderChanged() {}
+
+private:
+    TSurface screen_;
+    DWORD clock_ = 0;
+};
+
+// Makes the backend VCL_BACKEND names ("headless", the default, or "x11"). An unknown name or a
+// backend that cannot start throws vcl::Exception.
+std::unique_ptr<TBackend> CreateBackend();
+std::unique_ptr<TBackend> CreateBackend(const std::string& name);
+
+// The backend in use (created by the factory on first use).
+TBackend& Backend();
+// Replaces the backend (the window manager's windows stay; the new screen is repainted).
+void SetBackend(std::unique_ptr<TBackend> backend);
+
+} // namespace vcl

@@ -1,0 +1,141 @@
+// Private to the window layer: the window records and the state shared by the window manager,
+// the message queue and the input translation.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "graphics/Region.h"
+#include "windowing/Backend.h"
+#include "windowing/Input.h"
+#include "windowing/Window.h"
+
+namespace vcl::wm {
+
+struct Menu {
+    struct Item {
+        UINT Id = 0; // 0 for a separator
+        std::string Text;
+        UINT Flags = 0;
+    };
+    uintptr_t Handle = 0;
+    std::vector<Item> Items;
+};
+
+struct Wnd {
+    uintptr_t Handle = 0;
+    std::string ClassName;
+    UINT ClassStyle = 0;
+    int32_t Background = 0;
+    std::function<bool(HWND, TMessage&)> ClassProc;
+    std::string Text;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    Wnd* Parent = nullptr;          // the desktop for top-level windows; null only for the desktop
+    uintptr_t Owner = 0;
+    std::vector<Wnd*> Children;     // topmost first
+    TRect Bounds;                   // whole window, parent's client coordinates
+    TRect NormalBounds;             // before maximising or minimising
+    std::unique_ptr<TWndProcChain> Proc;
+    TRegion Update;                 // client coordinates
+    bool Erase = false;
+    bool FrameDirty = false;
+    uintptr_t SysMenu = 0;
+    LONG_PTR UserData = 0;
+    LONG_PTR Id = 0;
+    bool Destroying = false;
+    int NcPressedHit = 0;           // a caption button being pressed
+
+    HWND h() const { return HwndFromValue(Handle); }
+};
+
+struct OpenDC {
+    std::unique_ptr<TDeviceContext> Dc;
+    uintptr_t Window = 0; // 0 for the screen
+    TRegion Clip;         // screen coordinates
+};
+
+struct LastClick {
+    bool Valid = false;
+    TMouseButton Button = mbLeft;
+    uintptr_t Window = 0;
+    bool NonClient = false;
+    DWORD Time = 0;
+    TPoint Pt;
+};
+
+struct State {
+    State();
+    ~State();
+
+    std::unordered_map<uintptr_t, std::unique_ptr<Wnd>> Windows;
+    uintptr_t NextHandle = 0x10;
+    Wnd* Desktop = nullptr;
+    std::map<std::string, TWndClass> Classes; // keys upper-cased
+    std::unordered_map<uintptr_t, std::unique_ptr<Menu>> Menus;
+    uintptr_t NextMenu = 0x10;
+
+    uintptr_t Capture = 0;
+    uintptr_t Focus = 0;
+    uintptr_t Active = 0;
+    uintptr_t LastActive = 0; // active before the application was deactivated
+    bool AppActive = true;
+
+    std::vector<OpenDC> DCs;
+
+    // The queue.
+    std::deque<TMsg> Posted;
+    bool QuitRequested = false;
+    int QuitCode = 0;
+    std::deque<TMsg> Input;      // input already turned into messages
+    std::deque<TRawInput> Raw;   // input not yet turned into messages
+    int DirtyCount = 0;          // windows waiting for WM_PAINT (approximate upper bound)
+
+    // Input state as of the last input turned into a message.
+    TPoint Cursor;
+    std::array<uint8_t, 256> Keys{};      // bit 7: down
+    std::array<uint8_t, 256> AsyncKeys{}; // as of the last queued raw input
+    TPoint AsyncCursor;
+    LastClick Click;
+    unsigned DoubleClickTime = 500;
+    uintptr_t MouseWindow = 0; // the window the pointer was last reported inside
+    TMouseTrackHook TrackHook;
+
+    TMsg Current; // the message being dispatched
+
+    std::unique_ptr<TBackend> BackendPtr;
+};
+
+State& S();
+Wnd* Find(HWND hwnd);
+Wnd* Find(uintptr_t handle);
+bool Shown(const Wnd* w);                 // visible on screen: it and its ancestors visible, none minimised
+TRect ScreenRect(const Wnd* w);           // whole window, screen coordinates
+TRect ScreenClientRect(const Wnd* w);     // client area, screen coordinates
+TPoint ClientOrigin(const Wnd* w);        // client area's top-left on the screen
+TRegion VisibleWindowRegion(const Wnd* w);
+TRegion VisibleClientRegion(const Wnd* w);
+void MarkDirty(Wnd* w);
+bool IsDirty(const Wnd* w);
+// The first window in painting order (lower before higher, parents before children) that waits
+// for WM_PAINT; null when none.
+Wnd* NextDirtyWindow();
+// Invalidates whatever lies in the screen area (windows and the desktop background).
+void InvalidateScreenArea(const TRegion& area);
+// Turns the next raw input event into messages; false when none was left.
+bool CookOneInput();
+void RunMouseTracking(TPoint screenPt);
+uintptr_t HitWindow(TPoint screenPt, int* hitCode);
+// Forgets queued messages of a window that is going away.
+void PurgeWindowMessages(uintptr_t handle);
+void DrawFrame(Wnd* w);
+void SysMoveLoop(HWND hwnd, UINT command, TPoint startPt);
+uint32_t SysColorPixel(int index);
+uint32_t ColorPixel(int32_t color);
+
+} // namespace vcl::wm
