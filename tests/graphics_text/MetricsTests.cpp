@@ -87,6 +87,17 @@ TEST(FontMatch, StyleSelectsTheMatchingFile) {
     EXPECT_GT(TextAdvance(*bold, "Mmmmmmmm"), TextAdvance(*texttest::GuiFont(), "Mmmmmmmm"));
 }
 
+TEST(FontMatch, WidthStretchesToTheAverageCharWidth) {
+    FontSpec wide{"DejaVu Sans", -10};
+    wide.Width = 10;
+    const auto stretched = AcquireFace(wide);
+    const auto normal = AcquireFace({"DejaVu Sans", -10});
+    EXPECT_EQ(GetMetrics(*stretched).AveCharWidth, 10);
+    EXPECT_EQ(GetMetrics(*stretched).Height, GetMetrics(*normal).Height);
+    EXPECT_GT(TextAdvance(*stretched, "xxxxxxxx"), TextAdvance(*normal, "xxxxxxxx") * 3 / 2);
+    EXPECT_TRUE(GetMetrics(*stretched).TrueType);
+}
+
 TEST(FontMatch, MonospaceFontIsFixedPitchModern) {
     const auto mono = AcquireFace({"DejaVu Sans Mono", -12});
     const FontMetrics& m = GetMetrics(*mono);

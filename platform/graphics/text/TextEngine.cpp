@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -36,14 +37,29 @@ constexpr int FF_MODERN = 0x30;
 constexpr int FF_SCRIPT = 0x40;
 constexpr int FF_DECORATIVE = 0x50;
 
-using StoreKey = std::tuple<std::string, int, int, bool, bool, bool>; // file, index, size, aa, bold, oblique
+// file, index, x and y pixel sizes, antialias, synthetic bold, synthetic oblique
+using StoreKey = std::tuple<std::string, int, int, int, bool, bool, bool>;
+
+struct FaceCloser {
+    void operator()(FT_FaceRec_* face) const { FT_Done_Face(face); }
+};
+
+struct SpecHash {
+    size_t operator()(const FontSpec& s) const {
+        size_t h = std::hash<std::string>()(s.Family);
+        for (int v : {s.Height, s.Weight, s.Width, int(s.Italic) | int(s.Underline) << 1 | int(s.StrikeOut) << 2 |
+                                                       int(s.Antialias) << 3})
+            h = h * 1000003u ^ std::hash<int>()(v);
+        return h;
+    }
+};
 
 // Process-wide state. Deliberately never destroyed: faces handed out may outlive static
 // destructors, and FreeType must outlive every face.
 struct Engine {
     FT_Library Library = nullptr;
     uint64_t Renders = 0;
-    std::vector<std::pair<FontSpec, std::shared_ptr<const Face>>> Faces;
+    std::unordered_map<FontSpec, std::shared_ptr<const Face>, SpecHash> Faces;
     std::map<StoreKey, std::weak_ptr<GlyphStore>> Stores;
     std::vector<std::string> Families;
     bool FamiliesValid = false;
@@ -168,7 +184,7 @@ int FamilyBits(FT_Face face, bool monospace) {
 }
 
 // Sizes the FreeType face for the requested LOGFONT height and fills the metrics.
-void SizeFace(FT_Face face, int height, FontMetrics& m, Decorations& d) {
+void SizeFace(FT_Face face, int height, int width, FontMetrics& m, Decorations& d) {
     if (FT_IS_SCALABLE(face)) {
         const long upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -210,6 +226,14 @@ void SizeFace(FT_Face face, int height, FontMetrics& m, Decorations& d) {
                              ? std::max(1, RoundDiv(static_cast<long long>(os2->xAvgCharWidth) * em, upem))
                              : 0;
         m.MaxCharWidth = RoundDiv(static_cast<long long>(face->max_advance_width) * em, upem);
+        if (width > 0) {
+            // Stretch horizontally so that the average character is `width` pixels wide.
+            const int reference = m.AveCharWidth > 0 ? m.AveCharWidth : std::max(1, em / 2);
+            const int emX = std::max(1, RoundDiv(static_cast<long long>(em) * width, reference));
+            FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(emX), static_cast<FT_UInt>(em));
+            m.AveCharWidth = width;
+            m.MaxCharWidth = RoundDiv(static_cast<long long>(face->max_advance_width) * emX, upem);
+        }
         const double scale = static_cast<double>(em) / upem;
         // FreeType gives the centre of the underline stroke, in font units below the baseline.
         const double thick = std::max(1.0, std::round(face->underline_thickness * scale));
@@ -375,20 +399,23 @@ std::shared_ptr<const Face> AcquireFace(const FontSpec& request) {
         spec.Height = kDefaultHeight;
     if (spec.Weight <= 0)
         spec.Weight = 400;
-    for (const auto& [key, face] : engine.Faces)
-        if (key == spec)
-            return face;
+    if (spec.Width < 0)
+        spec.Width = -spec.Width;
+    if (auto cached = engine.Faces.find(spec); cached != engine.Faces.end())
+        return cached->second;
 
     const Match match = MatchFont(spec);
     FT_Face ftFace = nullptr;
     if (FT_New_Face(engine.Library, match.File.c_str(), match.Index, &ftFace) != 0)
         throw std::runtime_error("FreeType cannot load " + match.File);
+    // Owned here until a glyph store takes it; dropped when an equal store exists already.
+    std::unique_ptr<FT_FaceRec_, FaceCloser> owned(ftFace);
 
     auto face = std::make_shared<Face>();
     face->Spec = spec;
     face->FilePath = match.File;
     FontMetrics& m = face->Metrics;
-    SizeFace(ftFace, spec.Height, m, face->Decor);
+    SizeFace(ftFace, spec.Height, spec.Width, m, face->Decor);
 
     const bool scalable = FT_IS_SCALABLE(ftFace);
     const bool embolden = scalable && spec.Weight >= 600 && match.Weight < 600;
@@ -402,22 +429,26 @@ std::shared_ptr<const Face> AcquireFace(const FontSpec& request) {
                        (m.TrueType ? TMPF_TRUETYPE : 0) | FamilyBits(ftFace, monospace);
 
     // One glyph store per file, size and rendering; faces differing only in decoration share it.
-    const StoreKey key{match.File, match.Index, static_cast<int>(ftFace->size->metrics.y_ppem), spec.Antialias,
-                       embolden, oblique};
+    const StoreKey key{match.File,
+                       match.Index,
+                       static_cast<int>(ftFace->size->metrics.x_ppem),
+                       static_cast<int>(ftFace->size->metrics.y_ppem),
+                       spec.Antialias,
+                       embolden,
+                       oblique};
     std::shared_ptr<GlyphStore> store = engine.Stores[key].lock();
-    if (store) {
-        FT_Done_Face(ftFace);
-    } else {
+    if (!store) {
         store = std::make_shared<GlyphStore>(ftFace, spec.Antialias, embolden, oblique);
+        owned.release();
         engine.Stores[key] = store;
     }
     face->Store = store;
-    if (m.AveCharWidth == 0)
-        m.AveCharWidth = std::max(1, store->ForChar('x').Advance);
+    if (m.AveCharWidth == 0) // no OS/2 average: the width of 'x', or the widest advance without one
+        m.AveCharWidth = std::max(1, FT_Get_Char_Index(store->FtFace(), 'x') ? store->ForChar('x').Advance : m.MaxCharWidth);
     if (m.MaxCharWidth < m.AveCharWidth)
         m.MaxCharWidth = m.AveCharWidth;
 
-    engine.Faces.emplace_back(spec, face);
+    engine.Faces.emplace(spec, face);
     return face;
 }
 

@@ -26,6 +26,9 @@ struct FontSpec {
     bool Underline = false;
     bool StrikeOut = false;
     bool Antialias = false;
+    // lfWidth: 0 keeps the design's proportions, > 0 stretches the face so that its average
+    // character width is this many pixels (scalable fonts only).
+    int Width = 0;
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
