@@ -105,6 +105,15 @@ TEST(FontMatch, MonospaceFontIsFixedPitchModern) {
     EXPECT_EQ(TextAdvance(*mono, "iiii"), TextAdvance(*mono, "WWWW"));
 }
 
+TEST(FontMatch, PostScriptOutlinesAreVectorButNotTrueType) {
+    const auto face = AcquireFace({"Nimbus Sans", -12});
+    const std::string& path = GetFilePath(*face);
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".otf") != 0)
+        GTEST_SKIP() << "no CFF-flavoured OpenType font installed (fonts-urw-base35)";
+    EXPECT_FALSE(GetMetrics(*face).TrueType);
+    EXPECT_EQ(GetMetrics(*face).PitchAndFamily & 0x0F, 0x03); // variable pitch, vector
+}
+
 // A tiny proportional bitmap font written as BDF: a space and the letter A, 10 pixels.
 const char* const kBitmapFont = R"(STARTFONT 2.1
 FONT -kivtest-Kivtest Pixel-medium-r-normal--10-100-75-75-p-60-iso10646-1

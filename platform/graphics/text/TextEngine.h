@@ -42,7 +42,10 @@ struct FontMetrics {
     int AveCharWidth = 0;
     int MaxCharWidth = 0;
     int Weight = 400;
-    bool TrueType = false; // the face's file holds TrueType (glyf) outlines
+    // The face's file holds TrueType (glyf) outlines: .ttf/.ttc and OpenType with TrueType outlines.
+    // False for OpenType with CFF (PostScript) outlines, Type 1 and bitmap fonts; the scalable ones
+    // among them still report TMPF_VECTOR in PitchAndFamily.
+    bool TrueType = false;
     std::string FaceName;
     // tmPitchAndFamily: TMPF_* bits (0x01 set = variable pitch, 0x02 vector, 0x04 TrueType) in
     // the low nibble, FF_* family in the high nibble.
