@@ -60,8 +60,31 @@ int TComponent::ComponentIndex() const {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+namespace {
+// Owners with at least this many components look names up through a hashed index.
+constexpr size_t NameIndexThreshold = 32;
+std::string NameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+} // namespace
+
+void TComponent::BuildNameIndex() const {
+    nameIndex_ = std::make_unique<std::unordered_map<std::string, TComponent*>>();
+    nameIndex_->reserve(components_.size() * 2);
+    for (TComponent* c : components_)
+        if (!c->name_.empty()) nameIndex_->emplace(NameKey(c->name_), c);
+}
+
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
+    if (components_.size() >= NameIndexThreshold) {
+        if (!nameIndex_) BuildNameIndex();
+        auto it = nameIndex_->find(NameKey(name));
+        return it == nameIndex_->end() ? nullptr : it->second;
+    }
     for (TComponent* c : components_)
         if (SameText(c->name_, name)) return c;
     return nullptr;
@@ -72,6 +95,14 @@ void TComponent::SetName(const std::string& NewName) {
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("'" + NewName + "' is not a valid component name");
     if (owner_) owner_->ValidateRename(this, name_, NewName);
+    if (owner_ && owner_->nameIndex_) {
+        auto& index = *owner_->nameIndex_;
+        if (!name_.empty()) {
+            auto it = index.find(NameKey(name_));
+            if (it != index.end() && it->second == this) index.erase(it);
+        }
+        if (!NewName.empty()) index[NameKey(NewName)] = this;
+    }
     name_ = NewName;
 }
 
@@ -84,11 +115,17 @@ void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurNa
 void TComponent::Insert(TComponent* AComponent) {
     components_.push_back(AComponent);
     AComponent->owner_ = this;
+    if (nameIndex_ && !AComponent->name_.empty()) (*nameIndex_)[NameKey(AComponent->name_)] = AComponent;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
     AComponent->owner_ = nullptr;
-    components_.erase(std::remove(components_.begin(), components_.end(), AComponent), components_.end());
+    if (nameIndex_ && !AComponent->name_.empty()) {
+        auto it = nameIndex_->find(NameKey(AComponent->name_));
+        if (it != nameIndex_->end() && it->second == AComponent) nameIndex_->erase(it);
+    }
+    if (!components_.empty() && components_.back() == AComponent) components_.pop_back();
+    else components_.erase(std::remove(components_.begin(), components_.end(), AComponent), components_.end());
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -135,11 +172,12 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent)
         freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
                             freeNotifies_.end());
-    // Iterate over a copy: a handler may free components of this owner.
-    std::vector<TComponent*> owned = components_;
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-        if (std::find(components_.begin(), components_.end(), *it) != components_.end())
-            (*it)->Notification(AComponent, Operation);
+    // Last first, by index into the live list: a handler may free components of this owner, so
+    // the index is clamped to the list after each call (no copy, no search per component).
+    for (size_t i = components_.size(); i-- > 0;) {
+        components_[i]->Notification(AComponent, Operation);
+        if (i > components_.size()) i = components_.size();
+    }
 }
 
 void TComponent::Loaded() {

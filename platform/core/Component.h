@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Persistent.h"
@@ -100,6 +102,7 @@ protected:
 private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
+    void BuildNameIndex() const;
 
     TComponent* owner_ = nullptr;
     std::string name_;
@@ -107,6 +110,9 @@ private:
     TComponentState state_;
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;
+    // Owned components by lower-case name, built once an owner holds many components, so that
+    // FindComponent and the duplicate-name check of SetName do not compare names one by one.
+    mutable std::unique_ptr<std::unordered_map<std::string, TComponent*>> nameIndex_;
 };
 
 // Whether text is a valid identifier (letters, digits and underscores, not starting with a digit).

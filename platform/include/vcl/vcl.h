@@ -18,6 +18,8 @@
 #include "core/TypeInfo.h"
 #include "graphics/text/TextEngine.h"
 #include "graphics/text/TextFormat.h"
+#include "streaming/FormFiles.h"
+#include "streaming/FormLexer.h"
 #include "design/DesignRegistry.h"
 #include "design/PropertyEditors.h"
 #include "packages/ElfFile.h"

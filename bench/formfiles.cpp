@@ -1,0 +1,99 @@
+// Form files of 1,000 and 10,000 components with ten properties each: tokenising alone, reading
+// (tokens, object creation, setters, reference resolution, Loaded) and writing.
+//
+// Goals: 10x the components costs at most 11x the time; reading costs at most 3x tokenising.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "../tests/streaming/FormTestClasses.h"
+
+using namespace vcl;
+using namespace formtest;
+
+namespace {
+
+// One panel per ten components; the other nine are buttons inside it. Every component has ten
+// properties of mixed kinds, buttons refer to their neighbour (resolved after reading).
+std::string MakeFormText(int components) {
+    std::string s = "object Form1: TTestForm\n  Caption = 'Benchmark form'\n  OnShow = FormShow\n";
+    bool inPanel = false;
+    for (int i = 0; i < components; ++i) {
+        std::string n = std::to_string(i);
+        if (i % 10 == 0) {
+            if (inPanel) s += "  end\n";
+            s += "  object Panel" + n + ": TTestControl\n";
+            s += "    Left = " + std::to_string(i % 640) + "\n    Top = " + std::to_string(i % 480) +
+                 "\n    Visible = True\n    Caption = 'Panel number " + n + "'\n    Color = tcRed\n" +
+                 "    Tag = " + n + "\n    Left = 3\n    Top = 4\n    Caption = 'It''s panel'#13#10'" + n +
+                 "'\n    Color = " + std::to_string(i * 3) + "\n";
+            inPanel = true;
+            continue;
+        }
+        std::string buddy = i + 1 < components && (i + 1) % 10 != 0 ? "Button" + std::to_string(i + 1)
+                                                                   : "Panel" + std::to_string(i / 10 * 10);
+        s += "    object Button" + n + ": TTestButton\n";
+        s += "      Left = " + std::to_string(i % 97) + "\n      Top = " + std::to_string(i % 89) +
+             "\n      Caption = 'Button " + n + "'\n      Color = tcFace\n      Shape = tsTriangle\n" +
+             "      Port = 8080\n      Options = [tfBold, tfUnderline]\n      Font.Height = -13\n" +
+             "      Buddy = " + buddy + "\n" +
+             "      OnClick = ButtonClick\n    end\n";
+    }
+    if (inPanel) s += "  end\n";
+    s += "end\n";
+    return s;
+}
+
+const std::string& FormText(int components) {
+    static std::string small = MakeFormText(1000);
+    static std::string large = MakeFormText(10000);
+    return components == 1000 ? small : large;
+}
+
+void BM_Tokenise(benchmark::State& state) {
+    const std::string& text = FormText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TFormLexer lexer(text);
+        TFormTokenData tok;
+        size_t count = 0;
+        while (lexer.Next(tok)) ++count;
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Read(benchmark::State& state) {
+    RegisterFormTestClasses();
+    LogEnabled() = false;
+    const std::string& text = FormText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
+        state.PauseTiming();
+        root.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Write(benchmark::State& state) {
+    RegisterFormTestClasses();
+    LogEnabled() = false;
+    const std::string& text = FormText(static_cast<int>(state.range(0)));
+    std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string written = WriteComponentToText(root.get());
+        bytes = written.size();
+        benchmark::DoNotOptimize(written.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+} // namespace
+
+BENCHMARK(BM_Tokenise)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
