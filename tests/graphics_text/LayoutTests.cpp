@@ -122,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return Adv("bbbb..."); }, {{"aa"}, {"bbbb..."}}},
         LayoutCase{"NoEllipsisOnEarlierLine", "bbbbbbbb aa", DT_WORDBREAK | DT_END_ELLIPSIS,
                    [] { return Adv("bbbb..."); }, {{"bbbbbbbb"}, {"aa"}}},
+        LayoutCase{"WordEllipsisOnEveryLine", "bbbbbbbb aa", DT_WORDBREAK | DT_WORD_ELLIPSIS,
+                   [] { return Adv("bbbb..."); }, {{"bbbb..."}, {"aa"}}},
+        LayoutCase{"PathKeepsLastComponent", "C:\\Program Files\\Kiv\\tool.exe", DT_PATH_ELLIPSIS,
+                   [] { return Adv("C:\\Prog...\\tool.exe"); }, {{"C:\\Prog...\\tool.exe"}}},
+        LayoutCase{"PathWithSlashes", "/usr/share/fonts/dejavu.ttf", DT_PATH_ELLIPSIS,
+                   [] { return Adv("/usr/s.../dejavu.ttf"); }, {{"/usr/s.../dejavu.ttf"}}},
+        LayoutCase{"PathUnderlineInTail", "/usr/share/&file", DT_PATH_ELLIPSIS, [] { return Adv("/us.../file"); },
+                   {{"/us.../file", 7}}},
+        LayoutCase{"PathWithoutSeparator", "Hello world", DT_PATH_ELLIPSIS, [] { return Adv("Hello w..."); },
+                   {{"Hello w..."}}},
         LayoutCase{"EllipsisCentred", "Hello world", DT_END_ELLIPSIS | DT_CENTER,
                    [] { return Adv("Hello w...") + 2; }, {{"Hello w..."}}}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -211,9 +221,20 @@ TEST(LayoutTabs, ExpandToStopsOfAverageCharWidths) {
 
 TEST(LayoutEditControl, HidesPartlyVisibleLastLine) {
     const int h = LineHeight();
-    const TRect rect{0, 0, 100, 2 * h + h / 2};
+    const TRect rect{0, 0, Adv("bbbb..."), 2 * h + h / 2};
     EXPECT_EQ(LayoutText(Gui(), "a\nb\nc", rect, 0).Lines.size(), 3u);
     EXPECT_EQ(LayoutText(Gui(), "a\nb\nc", rect, DT_EDITCONTROL).Lines.size(), 2u);
+    // The end ellipsis belongs to the final line of the string, not to the last one shown.
+    const TextLayout cut = LayoutText(Gui(), "a\nbbbbbbbb\nc", rect, DT_EDITCONTROL | DT_END_ELLIPSIS);
+    ASSERT_EQ(cut.Lines.size(), 2u);
+    EXPECT_EQ(cut.Lines[1].Text, "bbbbbbbb");
+}
+
+TEST(LayoutModifyString, HandsBackTheShortenedText) {
+    const TRect rect{0, 0, Adv("Hello w..."), 20};
+    EXPECT_EQ(LayoutText(Gui(), "Hello &world", rect, DT_END_ELLIPSIS | DT_MODIFYSTRING).ModifiedText, "Hello w...");
+    EXPECT_EQ(LayoutText(Gui(), "Hello world", rect, DT_END_ELLIPSIS).ModifiedText, "");
+    EXPECT_EQ(LayoutText(Gui(), "Hi", rect, DT_END_ELLIPSIS | DT_MODIFYSTRING).ModifiedText, "");
 }
 
 // Drawing a layout: text where the layout says, and the prefix underline under its character.

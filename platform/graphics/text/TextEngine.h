@@ -99,6 +99,9 @@ struct TextLayout {
     std::vector<TextLine> Lines;
     TRect Bounds;   // the rectangle DT_CALCRECT returns
     int Height = 0; // DrawText's return value
+    // With DT_MODIFYSTRING, when an ellipsis shortened a line: the text as shown, lines joined by
+    // CR LF. Empty otherwise.
+    std::string ModifiedText;
 };
 
 // The layout DrawText makes for `utf8` in `rect` with the DT_* `format` flags. Pure: draws nothing.

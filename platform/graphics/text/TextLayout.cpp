@@ -7,7 +7,12 @@
 //   paragraph stay on its last line and count in its width;
 // - a word wider than the line stays whole (and is clipped) unless DT_EDITCONTROL, which breaks it
 //   at a character;
-// - DT_END_ELLIPSIS acts on the final line of the string only;
+// - DT_END_ELLIPSIS acts on the final line of the string only, DT_WORD_ELLIPSIS and
+//   DT_PATH_ELLIPSIS on every line that is too wide; a path keeps its last component (after the
+//   last backslash or slash) and loses its middle;
+// - DT_MODIFYSTRING hands back the shown lines (prefixes resolved) joined by CR LF;
+// - DT_RTLREADING and DT_INTERNAL change nothing here (the caller picks the face), DT_NOCLIP is
+//   the caller's choice of clip;
 // - centring divides the leftover with C++ integer division ((space) / 2).
 #include <algorithm>
 #include <limits>
@@ -141,17 +146,51 @@ void WrapParagraph(std::string_view s, size_t begin, size_t end, int width, bool
     }
 }
 
-// Cuts `text` so that it plus "..." fits `width`; returns the new length (a code point boundary).
-size_t EllipsisCut(std::string_view text, int width, const Measurer& m, const Face& face) {
-    const int dots = TextAdvance(face, "...");
+// An ellipsis replacement: bytes [From, To) of a line became "...".
+struct Cut {
+    std::string Text;
+    size_t From;
+    size_t To;
+
+    // Where a byte offset of the old line went; kNone when it was cut away.
+    size_t Map(size_t offset) const {
+        if (offset == kNone || offset < From)
+            return offset;
+        return offset >= To ? offset - (To - From) + 3 : kNone;
+    }
+};
+
+// The longest start of `head` (whole code points) that, followed by "..." and `tail`, fits.
+size_t FittingPrefix(std::string_view head, std::string_view tail, int width, const Measurer& m) {
     size_t keep = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t next = pos + Utf8Length(text, pos);
-        if (m.Width(text.substr(0, next)) + dots > width)
+    std::string probe;
+    for (size_t pos = 0; pos < head.size();) {
+        const size_t next = pos + Utf8Length(head, pos);
+        probe.assign(head.substr(0, next));
+        probe += "...";
+        probe += tail;
+        if (m.Width(probe) > width)
             break;
         keep = pos = next;
     }
     return keep;
+}
+
+// DT_END_ELLIPSIS and DT_WORD_ELLIPSIS: the end is cut and "..." appended.
+Cut EndCut(std::string_view text, int width, const Measurer& m) {
+    const size_t keep = FittingPrefix(text, {}, width, m);
+    return {std::string(text.substr(0, keep)) + "...", keep, text.size()};
+}
+
+// DT_PATH_ELLIPSIS: the middle is replaced, keeping the last path component (from the last
+// backslash or slash) whole; without a separator it acts like the end ellipsis.
+Cut PathCut(std::string_view text, int width, const Measurer& m) {
+    const size_t sep = text.find_last_of("\\/");
+    if (sep == std::string_view::npos || sep == 0)
+        return EndCut(text, width, m);
+    const std::string_view tail = text.substr(sep);
+    const size_t keep = FittingPrefix(text.substr(0, sep), tail, width, m);
+    return {std::string(text.substr(0, keep)) + "..." + std::string(tail), keep, sep};
 }
 
 } // namespace
@@ -188,6 +227,7 @@ TextLayout LayoutText(const Face& face, std::string_view utf8, const TRect& rect
     }
 
     const int lineHeight = metrics.Height + ((format & DT_EXTERNALLEADING) ? metrics.ExternalLeading : 0);
+    const size_t lineCount = lines.size(); // the final line of the string, even when not shown
     if ((format & DT_EDITCONTROL) && !(format & DT_CALCRECT) && !singleLine) {
         // An edit control shows no partly visible last line.
         size_t fully = static_cast<size_t>(std::max(1, rect.Height() / std::max(1, lineHeight)));
@@ -203,6 +243,8 @@ TextLayout LayoutText(const Face& face, std::string_view utf8, const TRect& rect
         top = rect.Bottom - lineHeight;
 
     int widest = 0;
+    bool modified = false;
+    std::string shown;
     for (size_t n = 0; n < lines.size(); ++n) {
         std::string text(s.substr(lines[n].Begin, lines[n].End - lines[n].Begin));
         size_t underline = prepared.Underline != kNone && prepared.Underline >= lines[n].Begin &&
@@ -210,15 +252,18 @@ TextLayout LayoutText(const Face& face, std::string_view utf8, const TRect& rect
                                ? prepared.Underline - lines[n].Begin
                                : kNone;
         int lineWidth = measure.Width(text);
-        const bool finalLine = n + 1 == lines.size();
-        if ((format & DT_END_ELLIPSIS) && finalLine && lineWidth > width) {
-            const size_t keep = EllipsisCut(text, width, measure, face);
-            text.resize(keep);
-            text += "...";
-            if (underline != kNone && underline >= keep)
-                underline = kNone;
+        const bool finalLine = n + 1 == lineCount;
+        if (lineWidth > width && (((format & DT_END_ELLIPSIS) && finalLine) ||
+                                  (format & (DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)))) {
+            const Cut cut = (format & DT_PATH_ELLIPSIS) ? PathCut(text, width, measure) : EndCut(text, width, measure);
+            underline = cut.Map(underline);
+            text = cut.Text;
             lineWidth = measure.Width(text);
+            modified = true;
         }
+        if (n > 0)
+            shown += "\r\n";
+        shown += text;
         widest = std::max(widest, lineWidth);
 
         int x = rect.Left;
@@ -254,6 +299,8 @@ TextLayout LayoutText(const Face& face, std::string_view utf8, const TRect& rect
         }
     }
 
+    if (modified && (format & DT_MODIFYSTRING))
+        layout.ModifiedText = std::move(shown);
     const int textHeight = static_cast<int>(lines.size()) * lineHeight;
     layout.Bounds = {rect.Left, rect.Top, rect.Left + widest, rect.Top + textHeight};
     layout.Height = singleLine && (format & (DT_VCENTER | DT_BOTTOM)) ? top + lineHeight - rect.Top : textHeight;
