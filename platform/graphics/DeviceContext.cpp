@@ -62,7 +62,7 @@ TDeviceContext::TDeviceContext(TSurface* surface, TPoint origin, const TRegion& 
 
 TDeviceContext::TDeviceContext() : TDeviceContext(nullptr, {0, 0}, TRegion()) {
     memory_ = true;
-    defaultBitmap_ = std::make_unique<TGdiBitmap>(1, 1, true);
+    defaultBitmap_ = std::make_unique<TGdiBitmap>(1, 1, true, true);
     // The default bitmap is part of the context, not a handle of its own.
     bitmap_ = nullptr;
     surface_ = &defaultBitmap_->Surface();

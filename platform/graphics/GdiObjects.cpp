@@ -62,18 +62,20 @@ const text::Face& TGdiFont::Face() const {
     return *face_;
 }
 
-TGdiBitmap::TGdiBitmap(int width, int height, bool monochrome)
-    : TGdiObject(TGdiObjectKind::Bitmap, false), owned_(std::make_unique<TSurface>(width, height, 0)),
+TGdiBitmap::TGdiBitmap(int width, int height, bool monochrome, bool stock)
+    : TGdiObject(TGdiObjectKind::Bitmap, stock), owned_(std::make_unique<TSurface>(width, height, 0)),
       surface_(owned_.get()) {
     surface_->SetMonochrome(monochrome);
-    ++liveBitmaps;
+    if (!Stock()) ++liveBitmaps;
 }
 
 TGdiBitmap::TGdiBitmap(TSurface* borrowed) : TGdiObject(TGdiObjectKind::Bitmap, false), surface_(borrowed) {
     ++liveBitmaps;
 }
 
-TGdiBitmap::~TGdiBitmap() { --liveBitmaps; }
+TGdiBitmap::~TGdiBitmap() {
+    if (!Stock()) --liveBitmaps;
+}
 
 HPEN CreatePen(UINT style, int width, COLORREF color) { return new TGdiPen(style, width, color & 0xFFFFFF); }
 HBRUSH CreateSolidBrush(COLORREF color) { return new TGdiBrush(color); }

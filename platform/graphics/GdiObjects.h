@@ -137,7 +137,8 @@ private:
 // or borrows one from a TBitmap (which keeps the pixels while the handle comes and goes).
 class TGdiBitmap : public TGdiObject {
 public:
-    TGdiBitmap(int width, int height, bool monochrome);
+    // A stock bitmap (the default one of a memory context) is neither counted nor deletable.
+    TGdiBitmap(int width, int height, bool monochrome, bool stock = false);
     explicit TGdiBitmap(TSurface* borrowed);
     ~TGdiBitmap() override;
     TSurface& Surface() { return *surface_; }
