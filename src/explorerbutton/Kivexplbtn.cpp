@@ -2,6 +2,33 @@
 
 #include <vector>
 
+namespace kiv {
+
+bool bool_Version95 = true;
+vcl::TBitmap* pattern = nullptr;
+TKIVExplorerPopup* CurrentPopup = nullptr;
+TKIVExplorerButton* CurrentButton = nullptr;
+
+void DetectWindowsVersion() {
+    bool_Version95 = true;
+    try {
+        TOSVersionInfo info;
+        info.dwOSVersionInfoSize = 148;
+        GetVersionEx(info);
+        bool_Version95 = IsVersion95(info.dwPlatformId, info.dwMajorVersion);
+    } catch (...) {
+        bool_Version95 = true;
+    }
+}
+
+void CreatePattern() {
+    vcl::TBitmap* made = MakeCheckerPattern();
+    delete pattern;
+    pattern = made;
+}
+
+} // namespace kiv
+
 namespace kiv::Kivexplbtn {
 
 namespace {
@@ -19,8 +46,12 @@ const std::vector<vcl::TClass>& UnitClasses() {
 
 // The unit's start-up work, run by the first initialisation in the process: clears the
 // shared pattern bitmap and the record of the open drop-down panel and runs the
-// operating-system version check (added with the button).
-void StartUp() {}
+// operating-system version check.
+void StartUp() {
+    pattern = nullptr;
+    CurrentPopup = nullptr;
+    DetectWindowsVersion();
+}
 
 // The unit's shut-down work, run by the finalisation that brings the counter back to zero.
 void ShutDown() {}

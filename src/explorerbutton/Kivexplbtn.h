@@ -3,11 +3,31 @@
 
 #include <vcl/vcl.h>
 
+#include "BitmapEffects.h"
+#include "ButtonModel.h"
+#include "ExplorerTypes.h"
 #include "packages/UnitInit.h"
 
 namespace kiv {
 
-// The component classes of the unit are declared here.
+class TKIVExplorerButton;
+class TKIVExplorerPopup;
+
+// ---- Unit state, one copy for every button of the process ----
+// True when the system draws text with end ellipses (set by DetectWindowsVersion).
+extern bool bool_Version95;
+// The shared 8 x 8 checker bitmap of the down pattern; built on first need by CreatePattern and
+// discarded by the destruction of any button.
+extern vcl::TBitmap* pattern;
+// The drop-down panel that is open docked under a button, and that button.
+extern TKIVExplorerPopup* CurrentPopup;
+extern TKIVExplorerButton* CurrentButton;
+
+// Sets bool_Version95 from the system's version query (GetVersionEx, replaceable with
+// SetVersionQuery); a query that throws leaves it True.
+void DetectWindowsVersion();
+// Builds pattern (a new checker bitmap; a previous one is freed).
+void CreatePattern();
 
 } // namespace kiv
 
