@@ -1,6 +1,7 @@
 #include "windowing/Backend.h"
 
 #include <cstdlib>
+#include <map>
 
 #include "graphics/Colors.h"
 #include "windowing/Queue.h"
@@ -8,10 +9,19 @@
 
 namespace vcl {
 
-#ifdef VCL_WITH_X11
-// Defined by the X11 backend (backends/x11); throws when no display can be opened.
-std::unique_ptr<TBackend> CreateX11Backend();
-#endif
+namespace {
+
+std::map<std::string, TBackendMaker>& Makers() {
+    static std::map<std::string, TBackendMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+bool RegisterBackendMaker(const std::string& name, TBackendMaker maker) {
+    Makers()[name] = maker;
+    return true;
+}
 
 TBackend::TBackend(int width, int height) {
     screen_.Resize(width, height, ColorRefToPixel(GetSysColor(COLOR_BACKGROUND)));
@@ -29,13 +39,9 @@ void TBackend::WaitForInput() {
 
 std::unique_ptr<TBackend> CreateBackend(const std::string& name) {
     if (name.empty() || name == "headless") return std::make_unique<TBackend>();
-    if (name == "x11") {
-#ifdef VCL_WITH_X11
-        return CreateX11Backend();
-#else
-        throw Exception("The x11 backend was not built into this library");
-#endif
-    }
+    auto it = Makers().find(name);
+    if (it != Makers().end()) return it->second();
+    if (name == "x11") throw Exception("The x11 backend was not built into this library");
     throw Exception("Unknown backend '" + name + "' (VCL_BACKEND may be headless or x11)");
 }
 

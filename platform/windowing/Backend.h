@@ -48,6 +48,11 @@ private:
     DWORD clock_ = 0;
 };
 
+// Backends other than the headless one register a maker under their name when the library
+// loads (the x11 backend does when it is built in).
+using TBackendMaker = std::unique_ptr<TBackend> (*)();
+bool RegisterBackendMaker(const std::string& name, TBackendMaker maker);
+
 // Makes the backend VCL_BACKEND names ("headless", the default, or "x11"). An unknown name or a
 // backend that cannot start throws vcl::Exception.
 std::unique_ptr<TBackend> CreateBackend();

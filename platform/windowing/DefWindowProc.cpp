@@ -233,7 +233,9 @@ void SysMoveLoop(HWND hwnd, UINT command, TPoint startPt) {
     if (byMouse && !LeftButtonDown()) return;
     const TRect start = ScreenRect(w);
     TRect current = start;
-    TPoint anchor = byMouse ? startPt : S().Cursor;
+    // The drag is measured from where the pointer is now (0xF012 is sent with any lParam).
+    TPoint anchor = S().Cursor;
+    (void)startPt;
 
     struct CaptureGuard {
         uintptr_t handle;

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics/Bitmap.h"
 #include "graphics/Rect.h"
 #include "graphics/Region.h"
 #include "windowing/Messages.h"
@@ -19,7 +21,6 @@
 
 namespace vcl {
 
-class TSurface;
 
 // ---- Classes ----
 // Registers a window class; false when the name is taken. The classes "BUTTON" (which handles
@@ -164,8 +165,9 @@ short GetAsyncKeyState(int vk);
 TSurface& ScreenSurface();
 // A copy of the whole screen as the user sees it.
 TSurface CaptureScreenSurface();
-// Destroys every window, empties the queues and input, and sets the clock, capture, focus and
-// activation back. For tests and for shutting down.
+std::unique_ptr<TBitmap> CaptureScreen();
+// Destroys every window, empties the queues and input, forgets capture, focus, activation, key
+// state and registered classes, and repaints the desktop. For tests and for shutting down.
 void ResetDesktop();
 
 // Called after each mouse message has been dispatched with the pointer's screen position. The

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "graphics/Bitmap.h"
 #include "graphics/Colors.h"
 #include "graphics/DeviceContext.h"
 #include "windowing/Queue.h"
@@ -1542,6 +1543,13 @@ bool IsAppActive() { return S().AppActive; }
 TSurface& ScreenSurface() { return Backend().Screen(); }
 
 TSurface CaptureScreenSurface() { return Backend().Screen(); }
+
+std::unique_ptr<TBitmap> CaptureScreen() {
+    const TSurface& screen = Backend().Screen();
+    auto bmp = std::make_unique<TBitmap>(screen.Width(), screen.Height());
+    bmp->Image() = screen;
+    return bmp;
+}
 
 void ResetDesktop() {
     State& s = S();
