@@ -1,0 +1,35 @@
+// The gradient panel's arithmetic as pure functions: the band colour table, the band edges and
+// the caption's vertical position. TKIVGradientPanel calls these.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "graphics/Colors.h"
+
+namespace kiv {
+
+// The number of visible bands; the colour interpolation divides by one less (254).
+constexpr int GradientColorCount = 255;
+// The colour table holds one entry beyond the last visible band.
+using TGradientColors = std::array<vcl::COLORREF, 256>;
+
+// Entry i of the table: each channel c0 + MulDiv(i, c1 - c0, colorCount - 1), kept to 8 bits.
+// Both colours are plain RGB colour references (already resolved from system colours).
+TGradientColors GradientColorTable(vcl::COLORREF begin, vcl::COLORREF end, int colorCount = GradientColorCount);
+
+// Left edge of band i (0..colorCount) in a gradient `width` pixels wide: MulDiv(i, width,
+// colorCount). Band i covers [edge(i), edge(i + 1)); equal edges make an empty band.
+inline int GradientBandEdge(int band, int width, int colorCount = GradientColorCount) {
+    return vcl::MulDiv(band, width, colorCount);
+}
+
+// The caption's y: (height - textHeight) halved by a logical shift of its 32-bit value, so a
+// panel lower than the text puts the caption far below the panel.
+constexpr int GradientCaptionY(int height, int textHeight) {
+    const uint32_t difference = static_cast<uint32_t>(height) - static_cast<uint32_t>(textHeight);
+    return static_cast<int>(difference >> 1);
+}
+constexpr int GradientCaptionX = 4;
+
+} // namespace kiv

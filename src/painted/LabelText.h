@@ -1,0 +1,25 @@
+// The shadowed label's text handling as pure functions: the DrawText flags built from the
+// label's settings and the cut of the caption to the 255 characters the painting uses.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "graphics/text/TextFormat.h"
+
+namespace kiv {
+
+// The label's horizontal alignment as its Alignment property orders it.
+enum class TLabelTextAlignment { Left, Right, Center };
+
+// DT_LEFT / DT_RIGHT / DT_CENTER by alignment, always DT_EXPANDTABS | DT_WORDBREAK, and
+// DT_NOPREFIX when accelerator characters are not shown.
+unsigned LabelTextFlags(TLabelTextAlignment alignment, bool showAccelChar);
+
+constexpr std::size_t LabelTextMaxChars = 255;
+
+// The first `maxChars` characters of `caption` (a character is one UTF-8 code point, never
+// split; an ill-formed byte counts as one character).
+std::string LabelPaintText(std::string_view caption, std::size_t maxChars = LabelTextMaxChars);
+
+} // namespace kiv
