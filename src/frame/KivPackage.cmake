@@ -12,17 +12,15 @@
 # USES names the platform units the component unit uses (SysInit and System always come first);
 # the unit table lists them in the platform's dependency order, then the component unit.
 
-set(KIV_FRAME_DIR ${CMAKE_CURRENT_LIST_DIR})
-# The platform units, in dependency order (platform/packages/PlatformUnits.h has the same list).
-set(KIV_PLATFORM_UNITS SysInit System Windows Messages SysUtils Classes Graphics Controls Forms Dialogs
-    StdCtrls ExtCtrls Menus Buttons IniFiles ShellAPI DsgnIntf)
-
-add_executable(kiv_package_records ${KIV_FRAME_DIR}/RecordsTool.cpp)
+add_executable(kiv_package_records ${CMAKE_CURRENT_LIST_DIR}/RecordsTool.cpp)
 target_link_libraries(kiv_package_records PRIVATE vcl40)
 kiv_warnings(kiv_package_records)
 
 function(kiv_add_package)
     cmake_parse_arguments(PKG "" "NAME;UNIT;DESCRIPTION;OUTPUT_DIRECTORY" "SOURCES;USES" ${ARGN})
+    # The platform units, in dependency order (platform/packages/PlatformUnits.h has the same list).
+    set(platform_units SysInit System Windows Messages SysUtils Classes Graphics Controls Forms Dialogs
+        StdCtrls ExtCtrls Menus Buttons IniFiles ShellAPI DsgnIntf)
     foreach(required NAME UNIT DESCRIPTION SOURCES)
         if(NOT PKG_${required})
             message(FATAL_ERROR "kiv_add_package: ${required} missing")
@@ -32,12 +30,12 @@ function(kiv_add_package)
         set(PKG_USES SysUtils Classes)
     endif()
     foreach(unit IN LISTS PKG_USES)
-        if(NOT unit IN_LIST KIV_PLATFORM_UNITS)
+        if(NOT unit IN_LIST platform_units)
             message(FATAL_ERROR "kiv_add_package(${PKG_NAME}): no platform unit named ${unit}")
         endif()
     endforeach()
     set(KIV_PKG_UNIT_ENTRIES "")
-    foreach(unit IN LISTS KIV_PLATFORM_UNITS)
+    foreach(unit IN LISTS platform_units)
         if(unit IN_LIST PKG_USES OR unit STREQUAL "SysInit" OR unit STREQUAL "System")
             string(APPEND KIV_PKG_UNIT_ENTRIES
                 "    {&vcl::units::${unit}_Initialization, &vcl::units::${unit}_Finalization},\n")
@@ -48,7 +46,7 @@ function(kiv_add_package)
     set(KIV_PKG_UNIT ${PKG_UNIT})
     set(frame ${CMAKE_CURRENT_BINARY_DIR}/${PKG_NAME}_frame.cpp)
     set(records ${CMAKE_CURRENT_BINARY_DIR}/${PKG_NAME}_records.cpp)
-    configure_file(${KIV_FRAME_DIR}/PackageFrame.cpp.in ${frame} @ONLY)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PackageFrame.cpp.in ${frame} @ONLY)
     add_custom_command(OUTPUT ${records}
         COMMAND kiv_package_records --package ${PKG_NAME} --unit ${PKG_UNIT}
                 --description ${PKG_DESCRIPTION} --output ${records}
@@ -77,4 +75,9 @@ function(kiv_add_package)
     target_include_directories(${PKG_NAME} PUBLIC $<BUILD_INTERFACE:${unit_dir}>)
     target_link_libraries(${PKG_NAME} PUBLIC vcl40)
     kiv_warnings(${PKG_NAME})
+    # GCC marks function-local statics of inline functions and templates as "unique" symbols, and
+    # the dynamic loader never unmaps a library that has one: a package must be able to go away.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${PKG_NAME} PRIVATE -fno-gnu-unique)
+    endif()
 endfunction()
