@@ -46,13 +46,13 @@ TApplication::~TApplication() {
     if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
 }
 
-bool TApplication::ProcessMessage(TMsg& msg) {
-    if (!PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) return false;
+TApplication::TRetrieved TApplication::Retrieve(TMsg& msg) {
+    if (!PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) return TRetrieved::Nothing;
     if (msg.message == WM_QUIT) {
         terminated_ = true;
         // Loops further out see the request too.
         PostQuitMessage(static_cast<int>(msg.wParam));
-        return false;
+        return TRetrieved::Quit;
     }
     bool handled = false;
     OnMessage(msg, handled);
@@ -60,12 +60,14 @@ bool TApplication::ProcessMessage(TMsg& msg) {
         TranslateMessage(msg);
         DispatchMessage(msg);
     }
-    return true;
+    return TRetrieved::Message;
 }
+
+bool TApplication::ProcessMessage(TMsg& msg) { return Retrieve(msg) != TRetrieved::Nothing; }
 
 void TApplication::ProcessMessages() {
     TMsg msg;
-    while (ProcessMessage(msg)) {
+    while (Retrieve(msg) == TRetrieved::Message) {
     }
 }
 
@@ -77,7 +79,7 @@ void TApplication::Idle(const TMsg&) {
 
 void TApplication::HandleMessage() {
     TMsg msg;
-    if (!ProcessMessage(msg)) Idle(msg);
+    if (Retrieve(msg) == TRetrieved::Nothing) Idle(msg);
 }
 
 void TApplication::Run() {

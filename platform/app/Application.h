@@ -36,7 +36,8 @@ public:
     // Asks the loops to end (posts WM_QUIT).
     void Terminate();
     bool Terminated() const { return terminated_; }
-    // Retrieves and handles one message; false when none was waiting or it was WM_QUIT.
+    // Retrieves and handles one message; false when none was waiting. WM_QUIT counts as a
+    // message: it sets Terminated (and stays queued for the loops further out).
     bool ProcessMessage(TMsg& msg);
     void Idle(const TMsg& msg);
 
@@ -84,6 +85,8 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    enum class TRetrieved { Nothing, Message, Quit };
+    TRetrieved Retrieve(TMsg& msg);
     void WndProc(HWND hwnd, TMessage& m);
     bool terminated_ = false;
     TComponent* mainForm_ = nullptr;
