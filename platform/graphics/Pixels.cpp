@@ -79,12 +79,19 @@ void FillRect(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern
         TRect part;
         if (!ClipTo(dst, c, r, part)) continue;
         const int w = part.Width();
+        if (solidCopy) {
+            uint32_t* row = dst.Row(part.Top) + part.Left;
+            const ptrdiff_t stride = dst.Width();
+            if (w < 8) { // narrow bands: a plain loop beats the vectorised fill's set-up
+                for (int y = part.Top; y < part.Bottom; ++y, row += stride)
+                    for (int i = 0; i < w; ++i) row[i] = solid;
+            } else {
+                for (int y = part.Top; y < part.Bottom; ++y, row += stride) std::fill_n(row, w, solid);
+            }
+            continue;
+        }
         for (int y = part.Top; y < part.Bottom; ++y) {
             uint32_t* row = dst.Row(y) + part.Left;
-            if (solidCopy) {
-                std::fill_n(row, w, solid);
-                continue;
-            }
             for (int i = 0; i < w; ++i) {
                 uint32_t p = pattern.At(part.Left + i, y, mono);
                 row[i] = rop == 0xF0 ? p : Rop3(rop, p, 0, row[i]);
@@ -174,6 +181,29 @@ void KeyedBlit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const 
     const bool dstMono = dst.Monochrome(), srcMono = from->Monochrome();
     const TRect target{dx, dy, dx + dw, dy + dh};
     const bool same = dw == sw && dh == sh;
+    if (same && dstMono == srcMono && (!pattern || !pattern->Tile)) {
+        // The common case (a glyph at its own size, solid brush): one compare per pixel.
+        const uint32_t fill = pattern ? pattern->At(0, 0, dstMono) : 0;
+        for (const TRect& c : clip) {
+            TRect part;
+            if (!ClipTo(dst, c, target, part)) continue;
+            const int x0 = std::max(part.Left, dx - sx), x1 = std::min(part.Right, dx - sx + from->Width());
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                const int srcY = sy + y - dy;
+                if (srcY < 0 || srcY >= from->Height() || x0 >= x1) continue;
+                const uint32_t* srcRow = from->Row(srcY) + (x0 - dx + sx);
+                uint32_t* row = dst.Row(y) + x0;
+                const int n = x1 - x0;
+                if (pattern) {
+                    for (int i = 0; i < n; ++i) row[i] = srcRow[i] == key ? fill : srcRow[i];
+                } else {
+                    for (int i = 0; i < n; ++i)
+                        if (srcRow[i] != key) row[i] = srcRow[i];
+                }
+            }
+        }
+        return;
+    }
     for (const TRect& c : clip) {
         TRect part;
         if (!ClipTo(dst, c, target, part)) continue;

@@ -1,0 +1,198 @@
+// Drawing-layer speed: fills against memset and cairo, BrushCopy against a plain copy loop, and
+// DrawText with a warm glyph cache against cairo and against FreeType rendering every glyph.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/DeviceContext.h"
+#include "graphics/text/TextEngine.h"
+
+#ifdef KIV_HAVE_CAIRO
+#include <cairo.h>
+#endif
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+using namespace vcl;
+
+namespace {
+
+struct Target {
+    TSurface Surface;
+    TDeviceContext Dc;
+    Target(int w, int h) : Surface(w, h), Dc(&Surface, {0, 0}, TRegion(Rect(0, 0, w, h))) {}
+};
+
+void BM_FillRect640x480(benchmark::State& state) {
+    Target t(640, 480);
+    HBRUSH brush = CreateSolidBrush(RGB(192, 192, 192));
+    for (auto _ : state) {
+        FillRect(&t.Dc, Rect(0, 0, 640, 480), brush);
+        benchmark::ClobberMemory();
+    }
+    DeleteObject(brush);
+    state.SetBytesProcessed(state.iterations() * 640 * 480 * 4);
+}
+BENCHMARK(BM_FillRect640x480);
+
+void BM_Memset640x480(benchmark::State& state) {
+    std::vector<uint32_t> pixels(640 * 480);
+    for (auto _ : state) {
+        std::memset(pixels.data(), 0xC0, pixels.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 640 * 480 * 4);
+}
+BENCHMARK(BM_Memset640x480);
+
+// 255 colour bands across 377 x 121, as a box progress bar paints them.
+constexpr int BandW = 377, BandH = 121, Bands = 255;
+int BandLeft(int i) { return i * BandW / Bands; }
+
+void BM_Bands255FillRect(benchmark::State& state) {
+    Target t(BandW, BandH);
+    std::vector<HBRUSH> brushes;
+    for (int i = 0; i < Bands; ++i) brushes.push_back(CreateSolidBrush(RGB(i, 0, 255 - i)));
+    for (auto _ : state) {
+        for (int i = 0; i < Bands; ++i) FillRect(&t.Dc, Rect(BandLeft(i), 0, BandLeft(i + 1), BandH), brushes[i]);
+        benchmark::ClobberMemory();
+    }
+    for (HBRUSH b : brushes) DeleteObject(b);
+}
+BENCHMARK(BM_Bands255FillRect);
+
+// The memory-bound floor: the same area filled in one pass.
+void BM_Fill377x121MemoryBound(benchmark::State& state) {
+    std::vector<uint32_t> pixels(BandW * BandH);
+    for (auto _ : state) {
+        std::fill(pixels.begin(), pixels.end(), 0xC0C0C0u);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Fill377x121MemoryBound);
+
+#ifdef KIV_HAVE_CAIRO
+void BM_Bands255Cairo(benchmark::State& state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, BandW, BandH);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (auto _ : state) {
+        for (int i = 0; i < Bands; ++i) {
+            cairo_set_source_rgb(cr, i / 255.0, 0, (255 - i) / 255.0);
+            cairo_rectangle(cr, BandLeft(i), 0, BandLeft(i + 1) - BandLeft(i), BandH);
+            cairo_fill(cr);
+        }
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_Bands255Cairo);
+#endif
+
+// A 16 x 16 glyph with a key colour copied onto a face.
+struct GlyphSetup {
+    TBitmap Glyph{16, 16};
+    TBitmap Face{64, 64};
+    GlyphSetup() {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                Glyph.SetPixels(x, y, (x + y) % 3 ? clFuchsia : static_cast<TColor>(x * 0x0F0F + y));
+        Face.Canvas->Brush->SetColor(clBtnFace);
+        Face.Canvas->FillRect(Rect(0, 0, 64, 64));
+    }
+};
+
+void BM_BrushCopy16(benchmark::State& state) {
+    GlyphSetup g;
+    for (auto _ : state) {
+        g.Face.Canvas->BrushCopy(Rect(8, 8, 24, 24), &g.Glyph, Rect(0, 0, 16, 16), clFuchsia);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BrushCopy16);
+
+void BM_PlainCopyLoop16(benchmark::State& state) {
+    GlyphSetup g;
+    const uint32_t key = ColorRefToPixel(clFuchsia), face = 0xC0C0C0;
+    for (auto _ : state) {
+        for (int y = 0; y < 16; ++y) {
+            const uint32_t* src = g.Glyph.Image().Row(y);
+            uint32_t* dst = g.Face.Image().Row(8 + y) + 8;
+            for (int x = 0; x < 16; ++x) dst[x] = src[x] == key ? face : src[x];
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainCopyLoop16);
+
+const char* const Caption = "ExplorerButton";
+
+void BM_DrawTextWarm(benchmark::State& state) {
+    Target t(200, 30);
+    SetBkMode(&t.Dc, TRANSPARENT);
+    TRect r = Rect(0, 0, 200, 30);
+    DrawText(&t.Dc, Caption, &r, DT_SINGLELINE | DT_VCENTER); // warms the glyph cache
+    for (auto _ : state) {
+        TRect rr = r;
+        benchmark::DoNotOptimize(DrawText(&t.Dc, Caption, &rr, DT_SINGLELINE | DT_VCENTER));
+    }
+}
+BENCHMARK(BM_DrawTextWarm);
+
+#ifdef KIV_HAVE_CAIRO
+void BM_CairoShowText(benchmark::State& state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 30);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (auto _ : state) {
+        cairo_move_to(cr, 0, 20);
+        cairo_show_text(cr, Caption);
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_CairoShowText);
+#endif
+
+// FreeType loading and rendering every glyph on every call: what a renderer without a cache pays.
+void BM_FreeTypeUncached(benchmark::State& state) {
+    Target t(200, 30);
+    const std::string path = text::GetFilePath(static_cast<HFONT>(GetCurrentObject(&t.Dc, OBJ_FONT))->Face());
+    FT_Library lib;
+    FT_Init_FreeType(&lib);
+    FT_Face face;
+    if (FT_New_Face(lib, path.c_str(), 0, &face)) {
+        state.SkipWithError("cannot open the font");
+        FT_Done_FreeType(lib);
+        return;
+    }
+    FT_Set_Pixel_Sizes(face, 0, 11);
+    for (auto _ : state) {
+        int x = 0;
+        for (const char* c = Caption; *c; ++c) {
+            FT_Load_Char(face, static_cast<FT_ULong>(*c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
+            const FT_Bitmap& bm = face->glyph->bitmap;
+            for (unsigned row = 0; row < bm.rows; ++row)
+                for (unsigned col = 0; col < bm.width; ++col)
+                    if (bm.buffer[row * bm.pitch + (col >> 3)] & (0x80 >> (col & 7)))
+                        t.Surface.Set(std::min(199, x + static_cast<int>(col)), std::min(29, static_cast<int>(row)), 0);
+            x += static_cast<int>(face->glyph->advance.x >> 6);
+        }
+        benchmark::ClobberMemory();
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+}
+BENCHMARK(BM_FreeTypeUncached);
+
+} // namespace
+
+BENCHMARK_MAIN();
