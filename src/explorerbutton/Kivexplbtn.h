@@ -6,12 +6,205 @@
 #include "BitmapEffects.h"
 #include "ButtonModel.h"
 #include "ExplorerTypes.h"
+#include "controls/Controls.h"
+#include "controls/Menus.h"
+#include "graphics/Bitmap.h"
 #include "packages/UnitInit.h"
 
 namespace kiv {
 
 class TKIVExplorerButton;
 class TKIVExplorerPopup;
+
+// The button's bevel style: the class library's two-valued TBevelStyle (a nested namespace keeps
+// its value names apart from other units' bevel enumerations).
+namespace explorer {
+enum TBevelStyle { bsLowered, bsRaised };
+VCL_ENUM_TYPE(TBevelStyle, "bsLowered", "bsRaised")
+} // namespace explorer
+
+// Posted by a button to itself to open its drop-down panel outside the mouse handler.
+constexpr vcl::UINT WM_EXPLORERPOPUPOPEN = vcl::WM_USER + 100;
+
+// The drop-down panel of an explorer button: filled with controls at design time, hidden once
+// its form has loaded.
+class TKIVExplorerPopup : public vcl::TCustomControl {
+    VCL_CLASS(TKIVExplorerPopup, vcl::TCustomControl)
+public:
+    explicit TKIVExplorerPopup(vcl::TComponent* AOwner);
+    ~TKIVExplorerPopup() override;
+
+    bool Undockable() const { return undockable_; }
+    void SetUndockable(bool Value);
+    int UndockThreshold = 10; // drag distance in pixels that must be exceeded to tear off
+    bool Undocked() const { return undocked_; }
+    bool HideInactive = true; // a floating panel hides while the application is inactive
+    bool Redockable = true;   // the tear-off drag may dock the panel again
+    vcl::TNotifyEvent OnClose;
+    vcl::TNotifyEvent OnOpen;
+    vcl::TNotifyEvent OnUndock;
+
+    void Loaded() override;
+
+private:
+    bool undockable_ = true;
+    bool undocked_ = false;
+    bool gripDragging_ = false;
+};
+
+// The flat explorer-style button.
+class TKIVExplorerButton : public vcl::TCustomControl {
+    VCL_CLASS(TKIVExplorerButton, vcl::TCustomControl)
+public:
+    explicit TKIVExplorerButton(vcl::TComponent* AOwner);
+    ~TKIVExplorerButton() override;
+
+    // ---- Published properties, in declaration order ----
+    bool Cancel = false; // Escape clicks the button
+    bool Default() const { return default_; }
+    void SetDefault(bool Value);
+    vcl::TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(vcl::TAlignment Value);
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool Value);
+    explorer::TBevelStyle BevelStyle() const { return bevelStyle_; }
+    void SetBevelStyle(explorer::TBevelStyle Value);
+    vcl::TBitmap* NoFocusBitmap() const { return noFocusBitmap_.get(); }
+    void SetNoFocusBitmap(vcl::TBitmap* Value);
+    vcl::TBitmap* Bitmap() const { return bitmap_.get(); }
+    void SetBitmap(vcl::TBitmap* Value);
+    // The button's own caption (the platform control's text is not used).
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& Value);
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int Value);
+    vcl::TBitmap* DisabledBitmap() const { return disabledBitmap_.get(); }
+    void SetDisabledBitmap(vcl::TBitmap* Value);
+    bool Down() const { return down_; }
+    void SetDown(bool Value);
+    vcl::TPopupMenu* DropDownMenu() const { return dropDownMenu_; }
+    void SetDropDown(vcl::TPopupMenu* Value);
+    TKIVExplorerButtonDropDownStyle DropDownStyle() const { return dropDownStyle_; }
+    void SetDropDownStyle(TKIVExplorerButtonDropDownStyle Value);
+    // The button's own enabled state: the window stays enabled for the platform (and CanFocus
+    // does not see this value); every handler of the button consults it.
+    bool Enabled() const { return ownEnabled_; }
+    void SetEnabled(bool Value) override;
+    TKIVExplorerPopup* ExplorerPopup() const { return explorerPopup_; }
+    void SeTKIVExplorerPopup(TKIVExplorerPopup* Value);
+    TKIVExplorerButtonLayout Layout() const { return layout_; }
+    void SetLayout(TKIVExplorerButtonLayout Value);
+    TKIVExplorerButtonOptions Options() const { return options_; }
+    void SetOptions(TKIVExplorerButtonOptions Value);
+    TKIVExplorerButtonShadingType ShadingType() const { return shadingType_; }
+    void SetShadingType(TKIVExplorerButtonShadingType Value);
+    vcl::TColor UnselectedFontColor() const { return unselectedFontColor_; }
+    void SetUnselectedFontColor(vcl::TColor Value);
+    vcl::TNotifyEvent OnEnter;         // the mouse entered the button (not focus)
+    vcl::TNotifyEvent OnExit;          // the mouse left the button (not focus)
+    vcl::TNotifyEvent OnDropDownClick; // a press drops something down
+    int SmallWidth() const { return presets_.SmallWidth; }
+    void SetSmallWidth(int Value);
+    int SmallHeight() const { return presets_.SmallHeight; }
+    void SetSmallHeight(int Value);
+    int LargeWidth() const { return presets_.LargeWidth; }
+    void SetLargeWidth(int Value);
+    int LargeHeight() const { return presets_.LargeHeight; }
+    void SetLargeHeight(int Value);
+    int CustomWidth() const { return presets_.CustomWidth; }
+    void SetCustomWidth(int Value);
+    int CustomHeight() const { return presets_.CustomHeight; }
+    void SetCustomHeight(int Value);
+    TKIVExplorerButtonButtonSize ButtonSize() const { return buttonSize_; }
+    void SetButtonSize(TKIVExplorerButtonButtonSize Value);
+
+    // ---- Public methods ----
+    void Click() override;
+    // Gives the window the default or the plain push-button style (only while it exists).
+    virtual void SetButtonStyle(bool ADefault);
+    // Drops the hot and pressed state (and the down state of an ungrouped button), then repaints.
+    void GetLost();
+
+    // The glyph effects with this button's shading, size preset, options and parent colour.
+    void CreateGrayscaleBitmap(vcl::TBitmap* Dest, vcl::TBitmap* Source);
+    void DrawTransparentBitmap(vcl::TCanvas* Canvas, vcl::TBitmap* Bitmap, int X, int Y);
+    void DrawDisabledBitmap(vcl::TCanvas* Canvas, int X, int Y, vcl::TBitmap* Bitmap);
+
+    // The grey glyph (streamed as "IBitmap") and the capture behind a transparent button.
+    vcl::TBitmap* GrayBitmap() const { return grayBitmap_.get(); }
+    vcl::TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
+
+    // Internal state, readable for painting and tests.
+    bool ActiveDefault() const { return activeDefault_; }
+    bool MainPressed() const { return mainPressed_; }
+    bool DropDownPressed() const { return dropDownPressed_; }
+    bool MouseInside() const { return mouseInside_; }
+    bool PopupShown() const { return popupShown_; }
+    bool BackgroundCaptured() const { return backgroundCaptured_; }
+
+    void DefineProperties(vcl::TFiler& Filer) override;
+    void Loaded() override;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+protected:
+    void CreateWnd() override;
+    void Paint() override;
+
+    void BitmapChange(vcl::TObject* Sender);
+    void NoFocusBitmapChange(vcl::TObject* Sender);
+    void DisabledBitmapChange(vcl::TObject* Sender);
+    void ReadIBitmap(vcl::TStream& Stream);
+    void WriteIBitmap(vcl::TStream& Stream);
+
+    // Message handlers
+    void CMDialogKey(vcl::TMessage& Message);
+    void CMFocusChanged(vcl::TMessage& Message);
+    void WMSize(vcl::TMessage& Message);
+    void CMSysColorChange(vcl::TMessage& Message);
+
+    // Whether this button is down or has the mouse pressed on a part (for subclasses and painting).
+    bool mainPressed_ = false;
+    bool dropDownPressed_ = false;
+    bool mouseInside_ = false;
+    bool popupShown_ = false;
+
+private:
+    // The buttons with the same parent and group index, this one excluded.
+    template <class F> void ForEachSibling(F f);
+    void SetPresetWidth(TKIVExplorerButtonButtonSize owner, int& slot, int Value);
+    void SetPresetHeight(TKIVExplorerButtonButtonSize owner, int& slot, int Value);
+
+    std::unique_ptr<vcl::TBitmap> bitmap_;
+    std::unique_ptr<vcl::TBitmap> noFocusBitmap_;
+    std::unique_ptr<vcl::TBitmap> disabledBitmap_;
+    std::unique_ptr<vcl::TBitmap> grayBitmap_;
+    std::unique_ptr<vcl::TBitmap> backgroundBitmap_;
+
+    bool default_ = false;
+    vcl::TAlignment alignment_ = vcl::taCenter;
+    bool allowAllUp_ = false;
+    explorer::TBevelStyle bevelStyle_ = explorer::bsRaised;
+    std::string caption_;
+    int groupIndex_ = 0;
+    bool down_ = false;
+    vcl::TPopupMenu* dropDownMenu_ = nullptr;
+    TKIVExplorerButtonDropDownStyle dropDownStyle_ = ddsIExplorer;
+    bool ownEnabled_ = true;
+    TKIVExplorerPopup* explorerPopup_ = nullptr;
+    TKIVExplorerButtonLayout layout_ = blBitmapTop;
+    TKIVExplorerButtonOptions options_{boPopupMark, boShowBevel, boShowDownPattern};
+    TKIVExplorerButtonShadingType shadingType_ = stMedium;
+    vcl::TColor unselectedFontColor_ = vcl::clWindowText;
+    TSizePresets presets_;
+    TKIVExplorerButtonButtonSize buttonSize_ = bsCustom;
+
+    bool activeDefault_ = false;
+    bool paintedSinceCreate_ = false;
+    bool backgroundCaptured_ = false;
+    bool captureObscured_ = false;
+    bool regenerating_ = false;
+    bool syncingSize_ = false;
+};
 
 // ---- Unit state, one copy for every button of the process ----
 // True when the system draws text with end ellipses (set by DetectWindowsVersion).
