@@ -98,6 +98,17 @@ TEST(FontMatch, WidthStretchesToTheAverageCharWidth) {
     EXPECT_TRUE(GetMetrics(*stretched).TrueType);
 }
 
+TEST(FontMatch, AbsurdSizesAreLimited) {
+    for (const int height : {-1000000, 1000000}) {
+        FontSpec spec{"DejaVu Sans", height};
+        spec.Width = -1000000;
+        const auto face = AcquireFace(spec);
+        EXPECT_LE(GetMetrics(*face).Height, 4096) << height;
+        vcl::TSurface s(16, 16, 0);
+        EXPECT_GT(DrawString(s, s.BoundsRect(), *face, 0, 0, "A", 0xFFFFFF), 16);
+    }
+}
+
 TEST(FontMatch, MonospaceFontIsFixedPitchModern) {
     const auto mono = AcquireFace({"DejaVu Sans Mono", -12});
     const FontMetrics& m = GetMetrics(*mono);

@@ -26,6 +26,7 @@ namespace vcl::text {
 namespace {
 
 constexpr int kDefaultHeight = -11; // the classic 8-point GUI font at 96 dpi
+constexpr int kMaxPixels = 2048;    // largest em or cell height, and largest average width
 
 // tmPitchAndFamily bits.
 constexpr int TMPF_FIXED_PITCH = 0x01; // set means variable pitch
@@ -229,7 +230,7 @@ void SizeFace(FT_Face face, int height, int width, FontMetrics& m, Decorations& 
         if (width > 0) {
             // Stretch horizontally so that the average character is `width` pixels wide.
             const int reference = m.AveCharWidth > 0 ? m.AveCharWidth : std::max(1, em / 2);
-            const int emX = std::max(1, RoundDiv(static_cast<long long>(em) * width, reference));
+            const int emX = std::clamp(RoundDiv(static_cast<long long>(em) * width, reference), 1, 4 * kMaxPixels);
             FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(emX), static_cast<FT_UInt>(em));
             m.AveCharWidth = width;
             m.MaxCharWidth = RoundDiv(static_cast<long long>(face->max_advance_width) * emX, upem);
@@ -399,8 +400,9 @@ std::shared_ptr<const Face> AcquireFace(const FontSpec& request) {
         spec.Height = kDefaultHeight;
     if (spec.Weight <= 0)
         spec.Weight = 400;
-    if (spec.Width < 0)
-        spec.Width = -spec.Width;
+    // Absurd sizes are limited so that one glyph stays a reasonable bitmap.
+    spec.Height = std::clamp(spec.Height, -kMaxPixels, kMaxPixels);
+    spec.Width = std::abs(std::clamp(spec.Width, -kMaxPixels, kMaxPixels));
     if (auto cached = engine.Faces.find(spec); cached != engine.Faces.end())
         return cached->second;
 
