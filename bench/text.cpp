@@ -33,6 +33,16 @@ void BM_DrawStringCached(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawStringCached);
 
+// The layout a word-wrapped, centred caption gets on every paint (cache warm).
+void BM_LayoutWordWrap(benchmark::State& state) {
+    const auto face = DefaultFont();
+    const vcl::TRect rect{0, 0, 90, 60};
+    const unsigned format = vcl::DT_CENTER | vcl::DT_WORDBREAK | vcl::DT_END_ELLIPSIS;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vcl::text::LayoutText(*face, "Open the &recent documents folder ", rect, format));
+}
+BENCHMARK(BM_LayoutWordWrap);
+
 // The same string with every glyph loaded, rendered and blitted anew, as without a cache.
 void BM_FreeTypeUncached(benchmark::State& state) {
     const auto face = DefaultFont();

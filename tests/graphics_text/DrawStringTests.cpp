@@ -80,6 +80,8 @@ struct ClipCase {
     int X, Y; // origin of the text
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.Name; }
+
 class DrawStringClip : public ::testing::TestWithParam<ClipCase> {};
 
 // The clipped drawing equals the unclipped drawing inside the clip and leaves every pixel
@@ -164,6 +166,8 @@ struct Utf8Case {
     std::string Bytes;
     std::string Shown; // what must appear instead
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.Name; }
 
 class InvalidUtf8 : public ::testing::TestWithParam<Utf8Case> {};
 

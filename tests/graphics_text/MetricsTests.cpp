@@ -17,6 +17,8 @@ struct EmCase {
     int Height; // LOGFONT height, negative: em size
 };
 
+void PrintTo(const EmCase& c, std::ostream* os) { *os << c.Name; }
+
 class DefaultFontMetrics : public ::testing::TestWithParam<EmCase> {};
 
 TEST_P(DefaultFontMetrics, AreConsistentForTheEmSize) {
@@ -185,6 +187,7 @@ TEST(FontMatch, GeneratedBitmapFontIsNotTrueType) {
     TempDir dir;
     std::ofstream(dir.Path / "kivtest-pixel.bdf") << kBitmapFont;
     ASSERT_TRUE(AddFontDirectory(dir.Path.string()));
+    EXPECT_FALSE(AddFontDirectory((dir.Path / "missing").string()));
 
     const auto face = AcquireFace({"Kivtest Pixel", -10});
     EXPECT_EQ(GetFilePath(*face), (dir.Path / "kivtest-pixel.bdf").string());

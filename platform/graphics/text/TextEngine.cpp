@@ -577,11 +577,13 @@ std::vector<std::string> InstalledFamilies() {
 
 bool AddFontDirectory(const std::string& dir) {
     Engine& engine = TheEngine();
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error))
+        return false;
     FcConfig* config = FcConfigGetCurrent();
     // The system configuration may reject bitmap fonts by pattern; an accept pattern naming each
     // file of the folder takes precedence over that.
     std::string rules = "<?xml version=\"1.0\"?><fontconfig><selectfont>";
-    std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         if (!it->is_regular_file(error))

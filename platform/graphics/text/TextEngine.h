@@ -114,7 +114,8 @@ void DrawLayout(TSurface& surface, const TRect& clip, const Face& face, const Te
                 uint32_t pixel);
 
 // Adds the fonts of a directory to the application's fonts (bitmap fonts there included, which
-// the system configuration may otherwise reject). Returns false when fontconfig refuses the folder.
+// the system configuration may otherwise reject). Returns false when the folder does not exist or
+// fontconfig refuses it.
 bool AddFontDirectory(const std::string& dir);
 
 // Installed font families as fontconfig lists them: sorted by name, unique.
