@@ -78,6 +78,7 @@ struct ClipCase {
     const char* Name;
     TRect Clip;
     int X, Y; // origin of the text
+    bool Antialias = false;
 };
 
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.Name; }
@@ -88,7 +89,7 @@ class DrawStringClip : public ::testing::TestWithParam<ClipCase> {};
 // outside it (and outside the surface) untouched.
 TEST_P(DrawStringClip, MatchesTheUnclippedPictureInsideAndSparesTheRest) {
     const ClipCase& c = GetParam();
-    const auto face = AcquireFace({"DejaVu Sans", -13, 400, false, true, true}); // decorations too
+    const auto face = AcquireFace({"DejaVu Sans", -13, 400, false, true, true, c.Antialias}); // decorations too
     TSurface full(60, 24, kSentinel), clipped(60, 24, kSentinel);
     DrawString(full, full.BoundsRect(), *face, c.X, c.Y, "Hamburgefonts", kInk);
     DrawString(clipped, c.Clip, *face, c.X, c.Y, "Hamburgefonts", kInk);
@@ -97,7 +98,7 @@ TEST_P(DrawStringClip, MatchesTheUnclippedPictureInsideAndSparesTheRest) {
         for (int x = 0; x < 60; ++x) {
             const bool inside = x >= c.Clip.Left && x < c.Clip.Right && y >= c.Clip.Top && y < c.Clip.Bottom;
             ASSERT_EQ(clipped.At(x, y), inside ? full.At(x, y) : kSentinel) << x << "," << y;
-            inkInside |= inside && clipped.At(x, y) == kInk;
+            inkInside |= inside && clipped.At(x, y) != kSentinel;
         }
     EXPECT_TRUE(inkInside);
 }
@@ -107,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Text, DrawStringClip,
                                            ClipCase{"CutsTheUnderline", {0, 0, 60, 15}, 3, 2},
                                            ClipCase{"LargerThanSurface", {-20, -20, 200, 200}, -6, -4},
                                            ClipCase{"TextStartsLeftOfSurface", {0, 0, 25, 24}, -30, 8},
-                                           ClipCase{"SinglePixel", {12, 8, 13, 9}, 0, 0}),
+                                           ClipCase{"SinglePixel", {12, 8, 13, 9}, 0, 0},
+                                           ClipCase{"AntialiasedInner", {10, 5, 40, 12}, 3, 2, true},
+                                           ClipCase{"AntialiasedOffSurface", {-20, -20, 200, 200}, -6, -4, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DrawString, EmptyOrOutsideClipDrawsNothing) {
