@@ -1,0 +1,80 @@
+// Shared by the painted-control tests: a fresh application and colour scheme per test, painting
+// one control onto a sentinel-filled bitmap, and pictures of pixels as rows of characters.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <vcl/vcl.h>
+
+#include "app/Application.h"
+#include "backends/headless/Desktop.h"
+#include "controls/Controls.h"
+#include "controls/Forms.h"
+#include "graphics/Bitmap.h"
+#include "graphics/DeviceContext.h"
+
+namespace paintedtest {
+
+using namespace vcl;
+
+// A colour no control of these tests paints: it marks the pixels around a drawn area.
+constexpr TColor Sentinel = 0x00FE01FD; // red 253, green 1, blue 254
+
+class PaintedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->Reset();
+        ResetSysColors();
+        Desktop().SetScreenSize(1024, 768);
+    }
+    void TearDown() override {
+        ResetSysColors();
+        Application->Reset();
+    }
+};
+
+// Paints `control` (its WM_PAINT with a device context whose origin is the control's top-left
+// corner and whose clip is the control's bounds) onto a bitmap filled with Sentinel, the control
+// at (margin, margin).
+inline std::unique_ptr<TBitmap> PaintControl(TControl* control, int margin = 1) {
+    auto image = std::make_unique<TBitmap>(control->Width() + 2 * margin, control->Height() + 2 * margin);
+    image->Canvas->Brush->SetColor(Sentinel);
+    image->Canvas->FillRect(Rect(0, 0, image->Width(), image->Height()));
+    HDC dc = image->Canvas->Handle();
+    const int saved = SaveDC(dc);
+    SetViewportOrgEx(dc, margin, margin, nullptr);
+    IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
+    control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+    image->Canvas->Refresh();
+    return image;
+}
+
+// The pixels of `area` as rows of characters: each colour of the legend by its character (system
+// colours resolved under the current scheme), any other colour as '?'.
+inline std::vector<std::string> Picture(const TBitmap& image, const TRect& area, const std::map<char, TColor>& legend) {
+    std::map<COLORREF, char> byColour;
+    for (const auto& [ch, colour] : legend) byColour[ColorToRGB(colour)] = ch;
+    std::vector<std::string> rows;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        std::string row;
+        for (int x = area.Left; x < area.Right; ++x) {
+            auto it = byColour.find(ColorToRGB(image.Pixels(x, y)));
+            row += it == byColour.end() ? '?' : it->second;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+inline std::vector<std::string> Picture(const TBitmap& image, const std::map<char, TColor>& legend) {
+    return Picture(image, Rect(0, 0, image.Width(), image.Height()), legend);
+}
+
+// The pixel at (x, y) as a plain RGB value.
+inline COLORREF PixelAt(const TBitmap& image, int x, int y) { return ColorToRGB(image.Pixels(x, y)); }
+
+} // namespace paintedtest
