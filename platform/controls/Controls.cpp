@@ -7,6 +7,7 @@
 #include "controls/Forms.h"
 #include "core/ClassRegistry.h"
 #include "graphics/text/Utf8.h"
+#include "windowing/Queue.h"
 
 namespace vcl {
 
@@ -1642,7 +1643,12 @@ void TWinControl::WMKeyDown(TMessage& m) {
     if (mask != 0 && !Designing() && Perform(CM_WANTSPECIALKEY, key, m.LParam) == 0 &&
         (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
         TCustomForm* form = GetParentForm(this);
-        if (form && form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) return;
+        if (form && form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) {
+            // A key used as a dialog key types no character: drop the one it was translated to.
+            TMsg pending;
+            if (handle_) PeekMessage(pending, handle_, WM_CHAR, WM_CHAR, PM_REMOVE);
+            return;
+        }
     }
     DefaultHandler(m);
 }
