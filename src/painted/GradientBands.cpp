@@ -1,5 +1,10 @@
 #include "GradientBands.h"
 
+#include <algorithm>
+
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+
 namespace kiv {
 
 TGradientColors GradientColorTable(vcl::COLORREF begin, vcl::COLORREF end, int colorCount) {
@@ -15,6 +20,23 @@ TGradientColors GradientColorTable(vcl::COLORREF begin, vcl::COLORREF end, int c
                              b0 + vcl::MulDiv(i, db, divisor));
     }
     return colors;
+}
+
+void PaintGradientBands(vcl::TCanvas* canvas, const TGradientColors& colors, int width, int height,
+                        int colorCount) {
+    if (!canvas || width <= 0 || height <= 0) return;
+    vcl::TBitmap image(width, height);
+    vcl::TSurface& pixels = image.Image();
+    uint32_t* first = pixels.Row(0);
+    for (int band = 0; band < colorCount; ++band) {
+        const int left = std::clamp(GradientBandEdge(band, width, colorCount), 0, width);
+        const int right = std::clamp(GradientBandEdge(band + 1, width, colorCount), 0, width);
+        // An empty band (equal edges) draws nothing; the next band covers that column.
+        std::fill(first + left, first + std::max(left, right), vcl::ColorRefToPixel(colors[band]));
+    }
+    for (int y = 1; y < height; ++y) std::copy(first, first + width, pixels.Row(y));
+    image.Modified();
+    canvas->Draw(0, 0, &image);
 }
 
 } // namespace kiv

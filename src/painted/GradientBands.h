@@ -7,6 +7,10 @@
 
 #include "graphics/Colors.h"
 
+namespace vcl {
+class TCanvas;
+}
+
 namespace kiv {
 
 // The number of visible bands; the colour interpolation divides by one less (254).
@@ -31,5 +35,11 @@ constexpr int GradientCaptionY(int height, int textHeight) {
     return static_cast<int>(difference >> 1);
 }
 constexpr int GradientCaptionX = 4;
+
+// Paints bands 0..colorCount-1 of `colors`, band i over [edge(i), edge(i + 1)) and the full
+// height, into an off-screen bitmap `width` by `height` and draws it onto `canvas` at (0, 0).
+// Every row of the gradient is the same, so the first row is built and copied down.
+void PaintGradientBands(vcl::TCanvas* canvas, const TGradientColors& colors, int width, int height,
+                        int colorCount = GradientColorCount);
 
 } // namespace kiv

@@ -1,5 +1,8 @@
 #include "LabelText.h"
 
+#include "graphics/Canvas.h"
+#include "graphics/DeviceContext.h"
+
 namespace kiv {
 
 unsigned LabelTextFlags(TLabelTextAlignment alignment, bool showAccelChar) {
@@ -33,6 +36,17 @@ std::string LabelPaintText(std::string_view caption, std::size_t maxChars) {
         pos += length;
     }
     return std::string(caption.substr(0, pos));
+}
+
+void DrawShadowedText(vcl::TCanvas* canvas, const vcl::TRect& rect, std::string_view text, unsigned flags,
+                      vcl::TColor shadowColor, vcl::TColor textColor) {
+    canvas->Brush->SetStyle(vcl::bsClear);
+    canvas->Font->SetColor(shadowColor);
+    vcl::TRect shadow{rect.Left + 1, rect.Top + 1, rect.Right + 1, rect.Bottom + 1};
+    vcl::DrawText(canvas->Handle(), text, &shadow, flags);
+    canvas->Font->SetColor(textColor);
+    vcl::TRect face = rect;
+    vcl::DrawText(canvas->Handle(), text, &face, flags);
 }
 
 } // namespace kiv

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,5 +79,92 @@ inline std::vector<std::string> Picture(const TBitmap& image, const std::map<cha
 
 // The pixel at (x, y) as a plain RGB value.
 inline COLORREF PixelAt(const TBitmap& image, int x, int y) { return ColorToRGB(image.Pixels(x, y)); }
+
+// A tiny bitmap font made for these tests, so text pixels are exact: 5 pixels high (ascent 4,
+// descent 1); "A" a 2 x 3 block (advance 3), "B" a 1 x 3 bar (advance 2), "&" one dot at the
+// top (advance 2), space advance 2. Glyph rows 1 to 3 of the cell hold the blocks.
+constexpr const char* BlockFontFamily = "Kivpainted Block";
+inline const char* const BlockFontSource = R"(STARTFONT 2.1
+FONT -kivtest-Kivpainted Block-medium-r-normal--5-50-75-75-p-30-iso10646-1
+SIZE 5 75 75
+FONTBOUNDINGBOX 2 3 0 0
+STARTPROPERTIES 10
+FAMILY_NAME "Kivpainted Block"
+WEIGHT_NAME "Medium"
+SLANT "R"
+PIXEL_SIZE 5
+FONT_ASCENT 4
+FONT_DESCENT 1
+SPACING "P"
+AVERAGE_WIDTH 30
+CHARSET_REGISTRY "ISO10646"
+CHARSET_ENCODING "1"
+ENDPROPERTIES
+CHARS 4
+STARTCHAR space
+ENCODING 32
+SWIDTH 400 0
+DWIDTH 2 0
+BBX 1 1 0 0
+BITMAP
+00
+ENDCHAR
+STARTCHAR ampersand
+ENCODING 38
+SWIDTH 400 0
+DWIDTH 2 0
+BBX 1 1 0 2
+BITMAP
+80
+ENDCHAR
+STARTCHAR A
+ENCODING 65
+SWIDTH 600 0
+DWIDTH 3 0
+BBX 2 3 0 0
+BITMAP
+C0
+C0
+C0
+ENDCHAR
+STARTCHAR B
+ENCODING 66
+SWIDTH 400 0
+DWIDTH 2 0
+BBX 1 3 0 0
+BITMAP
+80
+80
+80
+ENDCHAR
+ENDFONT
+)";
+
+// Writes the block font into a temporary folder (removed when the process ends) and adds that
+// folder to the application's fonts, once per process. False when the font could not be added.
+inline bool InstallBlockFont() {
+    struct TFontDir {
+        std::filesystem::path path;
+        bool added = false;
+        TFontDir() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "kivpaintedXXXXXX").string();
+            if (!mkdtemp(pattern.data())) return;
+            path = pattern;
+            std::ofstream(path / "kivpainted-block.bdf") << BlockFontSource;
+            added = text::AddFontDirectory(path.string());
+        }
+        ~TFontDir() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const TFontDir dir;
+    return dir.added;
+}
+
+inline void UseBlockFont(TFont* font) {
+    font->SetName(BlockFontFamily);
+    font->SetHeight(-5);
+}
 
 } // namespace paintedtest
