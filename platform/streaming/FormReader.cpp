@@ -43,6 +43,8 @@ std::string Describe(const TFormTokenData& t) {
     }
 }
 
+bool IsPositioned(const EReadError& e) { return std::string_view(e.what()).starts_with("line "); }
+
 // Case-insensitive hashing of names (ASCII letters only change case, as SameText compares).
 struct CaseInsensitiveHash {
     size_t operator()(std::string_view s) const {
@@ -199,8 +201,9 @@ private:
     template <class F> void Guard(int line, int column, const char* verb, std::string_view subject, F&& f) {
         try {
             f();
-        } catch (const EReadError&) {
-            throw;
+        } catch (const EReadError& e) {
+            if (IsPositioned(e)) throw; // raised by this reader for a nested value
+            ThrowReadError(line, column, std::string(verb) + " " + Quoted(subject) + ": " + e.Message());
         } catch (const Exception& e) {
             ThrowReadError(line, column, std::string(verb) + " " + Quoted(subject) + ": " + e.Message());
         }

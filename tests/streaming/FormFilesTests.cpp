@@ -372,3 +372,81 @@ TEST_F(FormFiles, DeepButValidNestingIsReadAndWritten) {
     std::string written = WriteComponentToText(root.get());
     EXPECT_NE(written.find(std::string(400, ' ') + "object C199: TTestControl\n"), std::string::npos);
 }
+
+TEST_F(FormFiles, DefinedListsCarryEveryValueKindAndNest) {
+    const char* text = "object F: TTestForm\n"
+                       "  Version = 0\n"
+                       "  Settings = (\n"
+                       "    5\n"
+                       "    -1.5\n"
+                       "    'abc'\n"
+                       "    True\n"
+                       "    False\n"
+                       "    someIdent\n"
+                       "    (\n"
+                       "      2.0\n"
+                       "      ())\n"
+                       "    1e+20)\n"
+                       "end\n";
+    std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
+    auto* f = dynamic_cast<TTestForm*>(root.get());
+    EXPECT_EQ(f->Settings, (std::vector<std::string>{"(", "i:5", "f:-1.500000", "s:abc", "b:1", "b:0", "id:someIdent", "(",
+                                                     "f:2.000000", "(", ")", ")",
+                                                     "f:100000000000000000000.000000", ")"}));
+    EXPECT_EQ(WriteComponentToText(f), text);
+}
+
+TEST_F(FormFiles, IntegerFormsAndRanges) {
+    struct Row {
+        const char* name;
+        const char* prop;
+        const char* value;
+        int64_t expected;
+    } rows[] = {
+        {"hex", "Left", "$10", 16},
+        {"negative hex", "Left", "-$10", -16},
+        {"hex above the signed range wraps", "Color", "$8000000F", tcFace},
+        {"lowest integer", "Left", "-2147483648", INT32_MIN},
+        {"word maximum", "Port", "$FFFF", 65535},
+        {"identifier", "Color", "TCRED", tcRed},
+    };
+    for (const Row& r : rows) {
+        std::string text = std::string("object F: TTestForm\n  object B: TTestButton\n    ") + r.prop + " = " + r.value +
+                           "\n  end\nend\n";
+        std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
+        EXPECT_EQ(GetOrdProp(root->FindComponent("B"), r.prop), r.expected) << r.name;
+    }
+}
+
+namespace {
+// A persistent whose DefineProperties writer breaks the one-value rule.
+class TBadWriterForm : public TTestForm {
+    VCL_CLASS(TBadWriterForm, TTestForm)
+public:
+    using TTestForm::TTestForm;
+    int values = 0;
+    void DefineProperties(TFiler& filer) override {
+        filer.DefineProperty(
+            "Bad", nullptr,
+            [this](TWriter& w) {
+                for (int i = 0; i < values; ++i) w.WriteInteger(i);
+            },
+            true);
+    }
+};
+const TClassInfo& TBadWriterForm::StaticClassInfo() {
+    static const TClassInfo info = ClassBuilder<TBadWriterForm>("TBadWriterForm").Build();
+    return info;
+}
+} // namespace
+
+TEST_F(FormFiles, DefinedPropertyWritingNoneOrTwoValuesIsAWriteError) {
+    TBadWriterForm form(nullptr);
+    form.values = 0;
+    EXPECT_THROW(WriteComponentToText(&form), EWriteError);
+    EXPECT_FALSE(form.ComponentState().Contains(csWriting));
+    form.values = 2;
+    EXPECT_THROW(WriteComponentToText(&form), EWriteError);
+    form.values = 1;
+    EXPECT_EQ(WriteComponentToText(&form), "object TBadWriterForm\n  Version = 0\n  Bad = 0\nend\n");
+}

@@ -312,10 +312,12 @@ public:
     bool Enabled = true;
     TNotifyEvent OnTimer;
     int loadedCount = 0;
+    // Checks its settings once the whole file has been read.
     void Loaded() override {
         TComponent::Loaded();
         ++loadedCount;
         AddLog("Loaded:" + Name());
+        if (Interval < 0) throw EInvalidOperation("Interval must not be negative");
     }
 };
 
@@ -358,11 +360,61 @@ public:
         TTestControl::GetChildren(proc, root);
     }
 
+    // Extra data "Settings": a list of mixed values (nested lists allowed), kept as text such as
+    // "i:5", "f:1.5", "s:abc", "b:1", "id:name", "(" and ")".
+    std::vector<std::string> Settings;
+    void DefineProperties(TFiler& filer) override {
+        TTestControl::DefineProperties(filer);
+        filer.DefineProperty(
+            "Settings", [this](TReader& r) {
+                Settings.clear();
+                ReadSettings(r);
+            },
+            [this](TWriter& w) {
+                size_t i = 0;
+                WriteSettings(w, i);
+            },
+            !Settings.empty());
+    }
+
     std::vector<TComponent*> clicks;
     int shows = 0;
     int ticks = 0;
 
 private:
+    void ReadSettings(TReader& r) {
+        r.ReadListBegin();
+        Settings.push_back("(");
+        while (!r.EndOfList()) {
+            switch (r.NextValue()) {
+            case TValueType::Integer: Settings.push_back("i:" + std::to_string(r.ReadInteger())); break;
+            case TValueType::Extended: Settings.push_back("f:" + std::to_string(r.ReadFloat())); break;
+            case TValueType::String: Settings.push_back("s:" + r.ReadString()); break;
+            case TValueType::True:
+            case TValueType::False: Settings.push_back(r.ReadBoolean() ? "b:1" : "b:0"); break;
+            case TValueType::Ident: Settings.push_back("id:" + r.ReadIdent()); break;
+            case TValueType::List: ReadSettings(r); break;
+            default: throw EReadError("unsupported value in Settings");
+            }
+        }
+        r.ReadListEnd();
+        Settings.push_back(")");
+    }
+    void WriteSettings(TWriter& w, size_t& i) {
+        w.WriteListBegin();
+        for (++i; i < Settings.size() && Settings[i] != ")"; ++i) {
+            const std::string& e = Settings[i];
+            std::string v = e.substr(e.find(':') + 1);
+            if (e == "(") WriteSettings(w, i);
+            else if (e.starts_with("i:")) w.WriteInteger(std::stoll(v));
+            else if (e.starts_with("f:")) w.WriteFloat(std::stod(v));
+            else if (e.starts_with("s:")) w.WriteString(v);
+            else if (e.starts_with("b:")) w.WriteBoolean(v == "1");
+            else w.WriteIdent(v);
+        }
+        w.WriteListEnd();
+    }
+
     TTestControl* active_ = nullptr;
     int version_ = 0;
 };
