@@ -226,4 +226,17 @@ TEST(DeviceContexts, DottedPenAndFocusRectangle) {
     EXPECT_EQ(Picture(s, Legend), Lines("kkkkk", "kkkkk", "kkkkk", "kkkkk"));
 }
 
+TEST(DeviceContexts, HatchBrushPaintsGapsOnlyWhenOpaque) {
+    Canvas c(4, 3);
+    HBRUSH cross = CreateHatchBrush(HS_CROSS, RGB(255, 0, 0));
+    SetBkColor(&c.Dc, RGB(0, 0, 255));
+    SetBkMode(&c.Dc, TRANSPARENT);
+    FillRect(&c.Dc, Rect(0, 0, 2, 3), cross);
+    SetBkMode(&c.Dc, OPAQUE);
+    SetBrushOrgEx(&c.Dc, 3, 1, nullptr);
+    FillRect(&c.Dc, Rect(2, 0, 4, 3), cross);
+    EXPECT_EQ(c.Pic(), Lines("RRBR", "R.RR", "R.BR"));
+    EXPECT_TRUE(DeleteObject(cross));
+}
+
 } // namespace
