@@ -1,6 +1,7 @@
 #include "packages/ElfFile.h"
 
 #include <elf.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -87,10 +88,16 @@ std::optional<std::span<const uint8_t>> FindElfSection(std::span<const uint8_t> 
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw EPackageError("Cannot open '" + path + "': " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw EPackageError("Cannot read '" + path + "': not a regular file");
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw EPackageError("Cannot open '" + path + "': " + std::strerror(errno));
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EPackageError("Cannot read '" + path + "'");
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw EPackageError("Cannot read '" + path + "'");
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw EPackageError("Cannot read '" + path + "'");
     return bytes;
 }
 

@@ -133,4 +133,7 @@ TEST(ElfReader, PackageReaderNamesTheProblem) {
     const std::vector<uint8_t> junk = {9, 9, 9, 9};
     EXPECT_THROW(ReadPackageImage(MakeElfWithSection(".kivpkg", junk), "x"), EPackageError);
     EXPECT_THROW(ReadPackageImage(MakeElfWithSection(".other", junk), "x"), EPackageError);
+    // Files that cannot be read at all.
+    EXPECT_THROW(ReadPackageFile(KIV_BUILD_DIR "/lib"), EPackageError);
+    EXPECT_THROW(ReadPackageFile(KIV_BUILD_DIR "/lib/no-such-package.so"), EPackageError);
 }
