@@ -110,4 +110,16 @@ TEST(Png, SavesAndReadsBackTheSamePixels) {
     EXPECT_THROW(LoadPng(path), EInvalidGraphic);
 }
 
+TEST(BitmapFiles, SaveToFileAndLoadFromFile) {
+    std::unique_ptr<TBitmap> b(Filled(4, 3, clTeal));
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("gfx_bmp_" + std::to_string(::getpid()) + ".bmp")).string();
+    b->SaveToFile(path);
+    TBitmap back;
+    back.LoadFromFile(path);
+    std::remove(path.c_str());
+    EXPECT_EQ(back.Image(), b->Image());
+    EXPECT_THROW(back.LoadFromFile(path), EFOpenError);
+}
+
 } // namespace
