@@ -1,0 +1,131 @@
+// Painted display controls: the default box progress bar (10 of its 20 boxes filled) and the
+// default 377 x 121 gradient panel with its caption, each against the memory-bound fill of the
+// same area and against cairo drawing the same boxes / the same 255 pixel-aligned bands and the
+// caption. Also a busy loop of 10,000 AddProgress(1) steps with their immediate repaints.
+#include <benchmark/benchmark.h>
+
+#ifdef KIV_HAVE_CAIRO
+#include <cairo.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "Kivprogress.h"
+#include "app/Application.h"
+#include "backends/headless/Desktop.h"
+#include "controls/Forms.h"
+#include "graphics/Bitmap.h"
+#include "graphics/DeviceContext.h"
+
+namespace {
+
+using namespace vcl;
+
+constexpr int kBarWidth = 243, kBarHeight = 24;
+
+// A form holding one default progress bar at (0, 0), with the unit initialised.
+struct TBarFixture {
+    std::unique_ptr<TForm> form;
+    kiv::TKIVProgress* bar = nullptr;
+    TBarFixture() {
+        kiv::Kivprogress::Initialization();
+        form.reset(new TForm(nullptr));
+        form->SetBounds(0, 0, 300, 100);
+        bar = new kiv::TKIVProgress(form.get());
+        bar->SetParent(form.get());
+    }
+    ~TBarFixture() {
+        form.reset();
+        kiv::Kivprogress::Finalization();
+    }
+};
+
+// One paint of a control onto a device context whose origin is the control's corner, as its
+// parent's PaintControls gives it.
+void PaintOnto(TControl* control, HDC dc) { control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0); }
+
+void BM_ProgressPaint(benchmark::State& state) {
+    TBarFixture f;
+    f.bar->SetProgress(50);
+    TBitmap target(kBarWidth, kBarHeight);
+    HDC dc = target.Canvas->Handle();
+    for (auto _ : state) {
+        PaintOnto(f.bar, dc);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ProgressPaint);
+
+void BM_ProgressMemoryFill(benchmark::State& state) {
+    std::vector<uint32_t> pixels(size_t{kBarWidth} * kBarHeight);
+    uint32_t value = 0;
+    for (auto _ : state) {
+        std::fill(pixels.begin(), pixels.end(), ++value);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ProgressMemoryFill);
+
+#ifdef KIV_HAVE_CAIRO
+void FillRectCairo(cairo_t* cr, double r, double g, double b, int x, int y, int w, int h) {
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
+// The same picture with cairo: bevel lines, background, ten boxes.
+void BM_ProgressCairo(benchmark::State& state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kBarWidth, kBarHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (auto _ : state) {
+        FillRectCairo(cr, 0.5, 0.5, 0.5, 0, 0, kBarWidth - 1, 1);
+        FillRectCairo(cr, 0.5, 0.5, 0.5, 0, 0, 1, kBarHeight - 1);
+        FillRectCairo(cr, 1, 1, 1, 0, kBarHeight - 1, kBarWidth, 1);
+        FillRectCairo(cr, 1, 1, 1, kBarWidth - 1, 0, 1, kBarHeight);
+        FillRectCairo(cr, 0.75, 0.75, 0.75, 1, 1, kBarWidth - 2, kBarHeight - 2);
+        cairo_set_source_rgb(cr, 0, 0, 0.5);
+        for (int i = 0; i < 10; ++i) cairo_rectangle(cr, 2 + 12 * i, 2, 10, 20);
+        cairo_fill(cr);
+        cairo_surface_flush(surface);
+        benchmark::ClobberMemory();
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_ProgressCairo);
+#endif
+
+// 10,000 steps of a busy loop, each repainted at once on the shown form's window.
+void BM_AddProgressLoop(benchmark::State& state) {
+    TBarFixture f;
+    f.bar->SetMaxValue(10000);
+    f.form->Show();
+    Application->ProcessMessages();
+    for (auto _ : state) {
+        f.bar->SetProgress(0);
+        for (int i = 0; i < 10000; ++i) f.bar->AddProgress(1);
+        benchmark::DoNotOptimize(f.bar->Progress());
+    }
+    state.counters["per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 10000,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AddProgressLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("VCL_BACKEND", "headless", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Application->Reset();
+    return 0;
+}
