@@ -287,6 +287,42 @@ TEST_F(ProgressTest, DefaultBarGeometryAsPixels) {
     }
 }
 
+// The filled boxes of a painted bar, counted on the row through the boxes' middle.
+int PaintedBoxes(TKIVProgress* bar) {
+    auto image = PaintControl(bar, 0);
+    int boxes = 0;
+    for (int x = 0; x + 1 < image->Width(); ++x)
+        boxes += PixelAt(*image, x, 5) != ColorToRGB(clHighlight) && PixelAt(*image, x + 1, 5) == ColorToRGB(clHighlight);
+    return boxes;
+}
+
+TEST_F(ProgressTest, PaintedBoxCountFollowsTheExtendedArithmetic) {
+    struct Row {
+        const char* name;
+        int boxCount, minValue, maxValue, progress, boxes;
+    };
+    const Row rows[] = {
+        {"fiveOfSix", 6, 0, 6, 5, 4},      {"half", 20, 0, 100, 50, 10},
+        {"fourPercent", 20, 0, 100, 4, 0}, {"minEqualsMax", 20, 0, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        TKIVProgress* bar = NewBar();
+        bar->SetBoxCount(r.boxCount);
+        bar->SetMaxValue(r.maxValue);
+        bar->SetMinValue(r.minValue);
+        bar->SetProgress(r.progress);
+        EXPECT_EQ(PaintedBoxes(bar), r.boxes) << r.name;
+        delete bar;
+    }
+    TKIVProgress* bar = NewBar();
+    bar->SetProgress(80);
+    bar->SetMaxValue(40); // lowered below Progress: every box
+    EXPECT_EQ(PaintedBoxes(bar), 20);
+    bar->SetMaxValue(100);
+    bar->SetMinValue(90); // raised above Progress: none
+    EXPECT_EQ(PaintedBoxes(bar), 0);
+}
+
 TEST_F(ProgressTest, ProgressChangesRepaintAtOnceAppearanceChangesWait) {
     auto* bar = new TCountingProgress(form.get());
     bar->SetParent(form.get());
@@ -325,6 +361,10 @@ TEST_F(ProgressTest, FormFileWithAPlainBarKeepsItsSizeOverLoads) {
     std::string text = WriteComponentToText(form.get());
     ASSERT_NE(text.find("BevelStyle = bsNone"), std::string::npos) << text;
     EXPECT_NE(text.find("Progress = 30"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BoxWidth"), std::string::npos) << "default not written\n" << text;
+    bar->SetProgress(0);
+    EXPECT_NE(WriteComponentToText(form.get()).find("Progress = 0"), std::string::npos) << "always stored";
+    bar->SetProgress(30);
 
     for (int load = 1; load <= 2; ++load) {
         std::unique_ptr<TForm> copy(new TForm(nullptr));
