@@ -333,17 +333,14 @@ bool AnythingWaiting() {
     return !s.Posted.empty() || s.QuitRequested || !s.Input.empty() || !s.Raw.empty() || NextDirtyWindow();
 }
 
-[[noreturn]] void NothingCanArrive() {
-    throw EWouldBlock("Waiting for a message, but nothing is queued and no input is left to deliver");
-}
-
 } // namespace
 
 BOOL WaitMessage() {
-    if (AnythingWaiting()) return 1;
-    if (Backend().PollInput()) return 1;
-    Backend().WaitForInput();
-    if (!AnythingWaiting()) NothingCanArrive();
+    // The headless backend throws from WaitForInput; a real one blocks until events arrive
+    // (some of which, like exposures, queue nothing).
+    while (!AnythingWaiting()) {
+        if (!Backend().PollInput()) Backend().WaitForInput();
+    }
     return 1;
 }
 
@@ -352,10 +349,7 @@ int GetMessage(TMsg& msg, HWND hwnd, UINT minMsg, UINT maxMsg) {
         if (hwnd && hwnd != HWND_THREADONLY && !Find(hwnd)) return -1;
         if (PeekMessage(msg, hwnd, minMsg, maxMsg, PM_REMOVE)) return msg.message == WM_QUIT ? 0 : 1;
         // Everything queued has been looked at; only new input from outside can help.
-        if (!Backend().PollInput()) {
-            Backend().WaitForInput();
-            if (S().Raw.empty()) NothingCanArrive();
-        }
+        if (!Backend().PollInput()) Backend().WaitForInput();
     }
 }
 

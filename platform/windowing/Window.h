@@ -129,6 +129,13 @@ TRegion GetVisibleRegion(HWND hwnd);
 // Device contexts handed out and not yet released.
 int OpenWindowDCCount();
 
+// An extra band of non-client area on every side, inside the frame (what WM_NCCALCSIZE answers
+// give a window: the controls layer's BorderWidth). The client area shrinks by it; the window's
+// own WM_NCPAINT paints the band. The client area changes at once; SetWindowPos with
+// SWP_FRAMECHANGED then repaints the frame and tells the window its new client size.
+BOOL SetWindowClientInset(HWND hwnd, int inset);
+int GetWindowClientInset(HWND hwnd);
+
 // ---- Menus ----
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);

@@ -105,6 +105,8 @@ TPoint ClientOrigin(const Wnd* w) {
     if (!w->Parent) return {0, 0};
     TPoint base = ClientOrigin(w->Parent);
     TRect in = NonClientInsets(w->Style, w->ExStyle);
+    in.Left += w->ClientInset;
+    in.Top += w->ClientInset;
     return {base.X + w->Bounds.Left + in.Left, base.Y + w->Bounds.Top + in.Top};
 }
 
@@ -118,6 +120,7 @@ TRect ScreenRect(const Wnd* w) {
 TRect ScreenClientRect(const Wnd* w) {
     TRect r = ScreenRect(w);
     TRect in = NonClientInsets(w->Style, w->ExStyle);
+    InflateRect(in, w->ClientInset, w->ClientInset);
     TRect c{r.Left + in.Left, r.Top + in.Top, r.Right - in.Right, r.Bottom - in.Bottom};
     if (c.Right < c.Left) c.Right = c.Left;
     if (c.Bottom < c.Top) c.Bottom = c.Top;
@@ -1396,6 +1399,18 @@ int ReleaseDC(HWND, HDC dc) {
 TRegion GetVisibleRegion(HWND hwnd) { return VisibleWindowRegion(Find(hwnd)); }
 
 int OpenWindowDCCount() { return static_cast<int>(S().DCs.size()); }
+
+BOOL SetWindowClientInset(HWND hwnd, int inset) {
+    Wnd* w = Find(hwnd);
+    if (!w) return 0;
+    w->ClientInset = inset > 0 ? inset : 0;
+    return 1;
+}
+
+int GetWindowClientInset(HWND hwnd) {
+    Wnd* w = Find(hwnd);
+    return w ? w->ClientInset : 0;
+}
 
 HDC BeginPaint(HWND hwnd, TPaintStruct& ps) {
     Wnd* w = Find(hwnd);

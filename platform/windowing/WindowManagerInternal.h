@@ -50,6 +50,7 @@ struct Wnd {
     LONG_PTR Id = 0;
     bool Destroying = false;
     int NcPressedHit = 0;           // a caption button being pressed
+    int ClientInset = 0;            // extra non-client band inside the frame (SetWindowClientInset)
 
     HWND h() const { return HwndFromValue(Handle); }
 };
