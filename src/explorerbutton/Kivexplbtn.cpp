@@ -115,6 +115,8 @@ const vcl::TClassInfo& TKIVExplorerButton::StaticClassInfo() {
         b.Message(vcl::CM_DIALOGKEY, &C::CMDialogKey)
             .Message(vcl::CM_FOCUSCHANGED, &C::CMFocusChanged)
             .Message(vcl::WM_SIZE, &C::WMSize)
+            .Message(vcl::WM_MOVE, &C::WMMove)
+            .Message(vcl::WM_ERASEBKGND, &C::WMEraseBkgnd)
             .Message(vcl::CM_SYSCOLORCHANGE, &C::CMSysColorChange);
         return b.Build();
     }();
@@ -406,32 +408,237 @@ void TKIVExplorerButton::CreateWnd() {
     paintedSinceCreate_ = false;
 }
 
-void TKIVExplorerButton::Paint() {
-    vcl::TCanvas* canvas = Canvas();
-    const vcl::TRect r = ClientRect();
-    canvas->Brush->SetStyle(vcl::bsSolid);
-    canvas->Brush->SetColor(Parent() ? Parent()->Brush()->Color() : vcl::clBtnFace);
-    canvas->FillRect(r);
-    int textTop = 0;
-    vcl::TBitmap* glyph = ownEnabled_ ? bitmap_.get() : disabledBitmap_.get();
+void TKIVExplorerButton::CreateParams(vcl::TCreateParams& Params) {
+    inherited::CreateParams(Params);
+    if (options_.Contains(boTransparent) && !Designing()) Params.ExStyle |= vcl::WS_EX_TRANSPARENT;
+    paintedSinceCreate_ = false;
+}
+
+TButtonLayout TKIVExplorerButton::CurrentLayout(vcl::TCanvas* C, std::string& Text) {
+    TLayoutInput in;
+    in.Width = Width();
+    in.Height = Height();
+    in.DropDownStyle = dropDownStyle_;
+    in.Alignment = alignment_;
+    in.Layout = layout_;
+    in.ButtonSize = buttonSize_;
     if (!bitmap_->Empty()) {
-        const TGlyphArea area = GlyphDrawArea(buttonSize_, bitmap_->Width(), bitmap_->Height());
-        const int x = (r.Width() - area.Width) / 2, y = 3;
-        if (ownEnabled_ || !glyph->Empty()) DrawTransparentBitmap(canvas, glyph, x, y);
-        else DrawDisabledBitmap(canvas, x, y, bitmap_.get());
-        textTop = y + area.Height;
+        in.BitmapWidth = bitmap_->Width();
+        in.BitmapHeight = bitmap_->Height();
     }
-    if (!options_.Contains(boIconOnly) && !caption_.empty()) {
-        canvas->Brush->SetStyle(vcl::bsClear);
-        canvas->Font->Assign(Font());
-        canvas->Font->SetColor(ownEnabled_ ? unselectedFontColor_ : vcl::clGrayText);
-        vcl::TRect t{r.Left, textTop, r.Right, r.Bottom};
-        vcl::DrawText(canvas->Handle(), caption_, &t, vcl::DT_CENTER | vcl::DT_VCENTER | vcl::DT_SINGLELINE);
+    in.HasCaption = !options_.Contains(boIconOnly) && !caption_.empty();
+    in.PopupMark = options_.Contains(boPopupMark);
+    in.WordWrap = options_.Contains(boWordWrap);
+    in.HasMenu = dropDownMenu_ != nullptr;
+    in.HasPopup = explorerPopup_ != nullptr;
+    if (in.HasCaption) {
+        // The whole caption is measured and drawn, however long it is.
+        Text = caption_;
+        vcl::TRect R{0, 0, FaceWidthOf(in.Width, dropDownStyle_) - 4, 0};
+        ComputeExtent(Text, R, C);
+        in.MeasuredW = R.Right;
+        in.MeasuredH = R.Bottom;
     }
-    bitmap_->Dormant();
-    noFocusBitmap_->Dormant();
-    disabledBitmap_->Dormant();
-    grayBitmap_->Dormant();
+    return ComputeLayout(in);
+}
+
+namespace {
+unsigned AlignmentFlag(vcl::TAlignment a) {
+    return a == vcl::taLeftJustify ? vcl::DT_LEFT : a == vcl::taRightJustify ? vcl::DT_RIGHT : vcl::DT_CENTER;
+}
+} // namespace
+
+int TKIVExplorerButton::ComputeExtent(std::string& Text, vcl::TRect& R, vcl::TCanvas* Canvas) {
+    unsigned flags = AlignmentFlag(alignment_);
+    if (options_.Contains(boWordWrap)) {
+        flags |= vcl::DT_WORDBREAK;
+        Text += ' ';
+    }
+    flags |= vcl::DT_CALCRECT;
+    return vcl::DrawText(Canvas->Handle(), Text, &R, flags);
+}
+
+void TKIVExplorerButton::DrawTheText(vcl::TCanvas* Canvas, const vcl::TRect& Rect, const std::string& Text) {
+    unsigned flags = AlignmentFlag(alignment_);
+    if (options_.Contains(boWordWrap)) flags |= vcl::DT_WORDBREAK;
+    vcl::TRect r = Rect;
+    if (bool_Version95) vcl::DrawTextEx(Canvas->Handle(), Text, &r, flags | vcl::DT_END_ELLIPSIS, nullptr);
+    else vcl::DrawText(Canvas->Handle(), Text, &r, flags);
+}
+
+void TKIVExplorerButton::DrawDisabledText(vcl::TCanvas* Canvas, const vcl::TRect& Rect, const std::string& Text) {
+    Canvas->Brush->SetStyle(vcl::bsClear);
+    Canvas->Font->SetColor(vcl::clBtnHighlight);
+    DrawTheText(Canvas, {Rect.Left + 1, Rect.Top + 1, Rect.Right + 1, Rect.Bottom + 1}, Text);
+    Canvas->Font->SetColor(vcl::clBtnShadow);
+    DrawTheText(Canvas, Rect, Text);
+}
+
+void TKIVExplorerButton::DrawOutline(vcl::TCanvas* Canvas, bool Pressed) {
+    if (!options_.Contains(boShowBevel)) return;
+    const int W = Width(), H = Height(), F = FaceWidthOf(W, dropDownStyle_);
+    const bool raised = bevelStyle_ == explorer::bsRaised;
+    const vcl::TColor light = vcl::clBtnHighlight, dark = vcl::clBtnShadow;
+    const vcl::TColor topLeft = raised ? (Pressed ? dark : light) : (Pressed ? light : dark);
+    Canvas->Pen->SetColor(topLeft);
+    Canvas->MoveTo(0, H - 1);
+    Canvas->LineTo(0, 0);
+    Canvas->LineTo(F - 1, 0);
+    Canvas->Pen->SetColor(topLeft == light ? dark : light);
+    Canvas->LineTo(F - 1, H - 1);
+    Canvas->LineTo(0, H - 1);
+    if (dropDownStyle_ != ddsOffice) return;
+    const bool arrowPressed = dropDownPressed_ || popupShown_;
+    const vcl::TColor arrowTopLeft = (arrowPressed && !raised) || (!arrowPressed && raised) ? light : dark;
+    Canvas->Pen->SetColor(arrowTopLeft);
+    Canvas->MoveTo(F, H - 1);
+    Canvas->LineTo(F, 0);
+    Canvas->LineTo(W - 1, 0);
+    Canvas->Pen->SetColor(arrowTopLeft == light ? dark : light);
+    Canvas->LineTo(W - 1, H - 1);
+    Canvas->LineTo(F - 1, H - 1);
+}
+
+void TKIVExplorerButton::DrawPopupMark(vcl::TCanvas* Canvas, int X, int Y) {
+    const vcl::TColor color = Canvas->Font->Color();
+    ForEachPopupMarkPixel(X, Y, dropDownStyle_, [&](int x, int y) { Canvas->SetPixels(x, y, color); });
+}
+
+bool TKIVExplorerButton::Obscured() {
+    const int W = Width(), H = Height();
+    vcl::HWND own = Handle();
+    for (vcl::TPoint p : {vcl::TPoint{1, 1}, vcl::TPoint{W - 2, 1}, vcl::TPoint{W - 2, H - 2}, vcl::TPoint{1, H - 2}})
+        if (vcl::WindowFromPoint(ClientToScreen(p)) != own) return true;
+    return false;
+}
+
+void TKIVExplorerButton::Regenerate() {
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{regenerating_};
+    regenerating_ = true;
+    SetWidth(Width() + 1);
+    vcl::Application->ProcessMessages();
+    SetWidth(Width() - 1);
+}
+
+void TKIVExplorerButton::CaptureBackground() {
+    const int W = Width(), H = Height();
+    const vcl::TPoint p = ClientToScreen(vcl::TPoint{0, 0});
+    backgroundBitmap_->SetSize(W, H);
+    struct ScreenDC {
+        vcl::HDC dc = vcl::GetDC(nullptr);
+        ~ScreenDC() {
+            if (dc) vcl::ReleaseDC(nullptr, dc);
+        }
+    } screen;
+    if (screen.dc && W > 0 && H > 0)
+        vcl::BitBlt(backgroundBitmap_->Canvas->Handle(), 0, 0, W, H, screen.dc, p.X, p.Y, vcl::SRCCOPY);
+}
+
+void TKIVExplorerButton::Paint() {
+    using namespace vcl;
+    const int W = Width(), H = Height();
+    if (regenerating_ && !Visible() && !Designing()) {
+        paintedSinceCreate_ = true;
+        return;
+    }
+    const bool transparent = options_.Contains(boTransparent) && !Designing();
+    if (transparent && !backgroundCaptured_) {
+        if (captureObscured_ && !Obscured()) {
+            captureObscured_ = false;
+            Regenerate();
+            return;
+        }
+        CaptureBackground();
+        if (!Obscured()) {
+            backgroundCaptured_ = true;
+            captureObscured_ = false;
+        } else {
+            captureObscured_ = true; // used once, captured again at the next paint
+        }
+    }
+
+    // Off-screen drawing, presented in one copy; freed on every way out.
+    TBitmap offscreen(W, H);
+    TCanvas* C = offscreen.Canvas;
+    if (W > 0 && H > 0) {
+        if (transparent) {
+            if (!backgroundCaptured_) C = Canvas();
+            C->CopyRect({0, 0, W, H}, backgroundBitmap_->Canvas, {0, 0, W, H});
+        } else {
+            C->Brush->SetStyle(bsSolid);
+            C->Brush->SetColor(Parent() ? Parent()->Brush()->Color() : clBtnFace);
+            C->FillRect({0, 0, W, H});
+        }
+        const int F = FaceWidthOf(W, dropDownStyle_);
+        if (down_ && options_.Contains(boShowDownPattern)) {
+            if (!pattern) CreatePattern();
+            C->Brush->SetBitmap(pattern);
+            C->FillRect({0, 0, F, H});
+            C->Brush->SetBitmap(nullptr); // the shared pattern may go with another button
+        }
+        C->Brush->SetStyle(bsClear);
+        C->Font->Assign(Font());
+
+        std::string text;
+        TButtonLayout L = CurrentLayout(C, text);
+        const bool hasCaption = !options_.Contains(boIconOnly) && !caption_.empty();
+        const bool hasGlyph = !bitmap_->Empty();
+
+        if (Designing()) {
+            C->Pen->SetColor(clBlack);
+            C->Pen->SetStyle(psSolid);
+            C->Brush->SetStyle(bsClear);
+            C->Rectangle(0, 0, F, H);
+            if (dropDownStyle_ == ddsOffice) C->Rectangle(F, 0, W, H);
+        }
+
+        TRect textRect = L.TextRect;
+        const bool pressed = (mainPressed_ && mouseInside_) || (popupShown_ && dropDownStyle_ == ddsIExplorer) || down_;
+        if (!ownEnabled_) {
+            if (down_) DrawOutline(C, true);
+            if (!disabledBitmap_->Empty()) DrawTransparentBitmap(C, disabledBitmap_.get(), L.GlyphX, L.GlyphY);
+            else DrawDisabledBitmap(C, L.GlyphX, L.GlyphY, bitmap_.get());
+            if (hasCaption) DrawDisabledText(C, textRect, text);
+        } else if (pressed) {
+            const int offset = options_.Contains(boNoDepress) ? 0 : 1;
+            DrawOutline(C, true);
+            if (bevelStyle_ == explorer::bsRaised && !options_.Contains(boNoDepress)) OffsetRect(textRect, 1, 1);
+            if (hasCaption) DrawTheText(C, textRect, text);
+            if (hasGlyph) {
+                DrawTransparentBitmap(C, bitmap_.get(), L.GlyphX + offset, L.GlyphY + offset);
+                if (L.MarkBeside)
+                    DrawPopupMark(C, bitmap_->Width() + L.GlyphX + 3 + offset, L.GlyphY + L.GlyphH / 2 + offset);
+            } else if (L.MarkBeside) {
+                DrawPopupMark(C, L.TextX + L.TextW + 3 + offset, L.TextY + L.TextH / 2 + offset);
+            }
+        } else {
+            const bool hot = mouseInside_ || popupShown_;
+            if (hot) DrawOutline(C, false);
+            else C->Font->SetColor(unselectedFontColor_);
+            if (bevelStyle_ == explorer::bsLowered) OffsetRect(textRect, 1, 1);
+            if (hasCaption) DrawTheText(C, textRect, text);
+            if (hasGlyph) {
+                TBitmap* glyph = bitmap_.get();
+                if (!hot && options_.Contains(boMonoDisplay))
+                    glyph = !noFocusBitmap_->Empty() ? noFocusBitmap_.get() : grayBitmap_.get();
+                DrawTransparentBitmap(C, glyph, L.GlyphX, L.GlyphY);
+                if (L.MarkBeside) DrawPopupMark(C, bitmap_->Width() + L.GlyphX + 3, L.GlyphY + L.GlyphH / 2);
+            } else if (L.MarkBeside) {
+                DrawPopupMark(C, L.TextX + L.TextW + 3, L.TextY + L.TextH / 2);
+            }
+        }
+        if (dropDownStyle_ == ddsOffice) {
+            if (dropDownPressed_ || popupShown_) DrawPopupMark(C, W - 8, H / 2 + 1);
+            else DrawPopupMark(C, W - 9, H / 2);
+        }
+        if (C == offscreen.Canvas) Canvas()->CopyRect({0, 0, W, H}, offscreen.Canvas, {0, 0, W, H});
+    }
+    for (TBitmap* b : {bitmap_.get(), disabledBitmap_.get(), noFocusBitmap_.get(), grayBitmap_.get(),
+                       backgroundBitmap_.get()})
+        if (!b->Empty()) b->Dormant();
     paintedSinceCreate_ = true;
 }
 
@@ -459,14 +666,32 @@ void TKIVExplorerButton::CMFocusChanged(vcl::TMessage& Message) {
 
 void TKIVExplorerButton::WMSize(vcl::TMessage& Message) {
     DispatchInherited(&StaticClassInfo(), Message);
-    // A resized button captures its background again.
-    backgroundCaptured_ = false;
+    InvalidateCapture();
     // Copy the size into the pair of the current preset, so that switching presets later
     // restores it.
     syncingSize_ = true;
     SetPresetWidth(buttonSize_, presets_.Width(buttonSize_), Width());
     SetPresetHeight(buttonSize_, presets_.Height(buttonSize_), Height());
     syncingSize_ = false;
+}
+
+void TKIVExplorerButton::InvalidateCapture() {
+    // A transparent button that moved or changed size after a paint captures its background again
+    // in a new window.
+    if (options_.Contains(boTransparent) && paintedSinceCreate_ && !Designing()) {
+        backgroundCaptured_ = false;
+        RecreateWnd();
+    }
+}
+
+void TKIVExplorerButton::WMMove(vcl::TMessage& Message) {
+    DispatchInherited(&StaticClassInfo(), Message);
+    InvalidateCapture();
+}
+
+void TKIVExplorerButton::WMEraseBkgnd(vcl::TMessage& Message) {
+    // Paint covers the whole client area: nothing to erase, no flicker.
+    Message.Result = 1;
 }
 
 void TKIVExplorerButton::CMSysColorChange(vcl::TMessage& Message) {

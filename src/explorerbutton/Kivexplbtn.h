@@ -4,6 +4,7 @@
 #include <vcl/vcl.h>
 
 #include "BitmapEffects.h"
+#include "ButtonLayout.h"
 #include "ButtonModel.h"
 #include "ExplorerTypes.h"
 #include "controls/Controls.h"
@@ -146,9 +147,31 @@ public:
     void Loaded() override;
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
+    // The layout Paint uses now: the caption measured with the button's font on canvas C.
+    TButtonLayout CurrentLayout(vcl::TCanvas* C, std::string& Text);
+
+    // Measures the caption into R (width limit R.Right on entry); appends a space to Text for
+    // boWordWrap. Returns the height DrawText reports.
+    int ComputeExtent(std::string& Text, vcl::TRect& R, vcl::TCanvas* Canvas);
+    void DrawTheText(vcl::TCanvas* Canvas, const vcl::TRect& Rect, const std::string& Text);
+    void DrawDisabledText(vcl::TCanvas* Canvas, const vcl::TRect& Rect, const std::string& Text);
+    void DrawOutline(vcl::TCanvas* Canvas, bool Pressed);
+    void DrawPopupMark(vcl::TCanvas* Canvas, int X, int Y);
+    // True when another window covers one of the four probe points inside the button's edge.
+    bool Obscured();
+    // Resizes the button by one pixel and back, so that the window is recreated and painted anew.
+    void Regenerate();
+    bool CaptureObscured() const { return captureObscured_; }
+    bool PaintedSinceCreate() const { return paintedSinceCreate_; }
+
 protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
     void CreateWnd() override;
     void Paint() override;
+    // Copies the screen under the button into BackgroundBitmap.
+    void CaptureBackground();
+    // After a move or resize: a transparent button drops its capture and recreates its window.
+    void InvalidateCapture();
 
     void BitmapChange(vcl::TObject* Sender);
     void NoFocusBitmapChange(vcl::TObject* Sender);
@@ -160,6 +183,8 @@ protected:
     void CMDialogKey(vcl::TMessage& Message);
     void CMFocusChanged(vcl::TMessage& Message);
     void WMSize(vcl::TMessage& Message);
+    void WMMove(vcl::TMessage& Message);
+    void WMEraseBkgnd(vcl::TMessage& Message);
     void CMSysColorChange(vcl::TMessage& Message);
 
     // Whether this button is down or has the mouse pressed on a part (for subclasses and painting).
