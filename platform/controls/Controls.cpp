@@ -760,6 +760,7 @@ const TClassInfo& TWinControl::StaticClassInfo() {
                                        .Message(CM_ENTER, &TWinControl::CMEnter)
                                        .Message(CM_EXIT, &TWinControl::CMExit)
                                        .Message(CM_BORDERCHANGED, &TWinControl::CMBorderChanged)
+                                       .Message(WM_NCPAINT, &TWinControl::WMNCPaint)
                                        .Build();
     return info;
 }
@@ -842,6 +843,7 @@ void TWinControl::CreateWnd() {
         handle_ = h;
         HandleMap()[h] = this;
     }
+    if (borderWidth_ > 0) SetWindowClientInset(h, borderWidth_);
 }
 
 void TWinControl::CreateHandle() {
@@ -1020,7 +1022,7 @@ void TWinControl::AlignControl(TControl* AControl) {
     AlignControls(AControl, r);
 }
 
-void TWinControl::AdjustClientRect(TRect& Rect) const { InflateRect(Rect, -borderWidth_, -borderWidth_); }
+void TWinControl::AdjustClientRect(TRect&) const {}
 
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     bool work = std::any_of(controls_.begin(), controls_.end(), [](TControl* c) { return c->align_ != alNone; });
@@ -1092,6 +1094,8 @@ TRect TWinControl::GetClientRect() const {
     TCreateParams p;
     const_cast<TWinControl*>(this)->CreateParams(p);
     TRect in = NonClientInsets(p.Style, p.ExStyle);
+    int b = borderWidth_;
+    in = {in.Left + b, in.Top + b, in.Right + b, in.Bottom + b};
     return {0, 0, std::max(0, width_ - in.Left - in.Right), std::max(0, height_ - in.Top - in.Bottom)};
 }
 
@@ -1105,7 +1109,7 @@ TPoint TWinControl::ClientOrigin() const {
     const_cast<TWinControl*>(this)->CreateParams(p);
     TRect in = NonClientInsets(p.Style, p.ExStyle);
     TPoint base = parent_ ? parent_->ClientOrigin() : TPoint{0, 0};
-    return {base.X + left_ + in.Left, base.Y + top_ + in.Top};
+    return {base.X + left_ + in.Left + borderWidth_, base.Y + top_ + in.Top + borderWidth_};
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -1285,8 +1289,33 @@ void TWinControl::SetBorderWidth(int value) {
 }
 
 void TWinControl::CMBorderChanged(TMessage&) {
+    if (handle_) {
+        SetWindowClientInset(handle_, borderWidth_);
+        SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
     Realign();
     Invalidate();
+}
+
+void TWinControl::WMNCPaint(TMessage& m) {
+    DefaultHandler(m);
+    if (borderWidth_ <= 0 || !handle_) return;
+    // The border band between the frame and the client area takes the control's brush.
+    HDC dc = GetWindowDC(handle_);
+    if (!dc) return;
+    struct Release {
+        HWND h;
+        HDC dc;
+        ~Release() { ReleaseDC(h, dc); }
+    } release{handle_, dc};
+    TRect in = NonClientInsets(static_cast<DWORD>(GetWindowLong(handle_, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLong(handle_, GWL_EXSTYLE)));
+    TRect band{in.Left, in.Top, width_ - in.Right, height_ - in.Bottom};
+    TRect client = band;
+    InflateRect(client, -borderWidth_, -borderWidth_);
+    ExcludeClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
+    FillRect(dc, band, brush_->Handle());
 }
 
 void TWinControl::SetCtl3D(bool value) {
@@ -1468,6 +1497,14 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         FrameRect(DC, r, GetSysColorBrush(COLOR_WINDOWFRAME));
         MoveWindowOrg(DC, 1, 1);
         IntersectClipRect(DC, 0, 0, width_ - 2, height_ - 2);
+    }
+    if (borderWidth_ > 0 && (style & WS_CHILD)) {
+        // The border band, as WM_NCPAINT paints it, then the client area inside it.
+        TRect in = NonClientInsets(style, exStyle);
+        TRect band{0, 0, width_ - in.Left - in.Right, height_ - in.Top - in.Bottom};
+        FillRect(DC, band, brush_->Handle());
+        MoveWindowOrg(DC, borderWidth_, borderWidth_);
+        IntersectClipRect(DC, 0, 0, band.Right - 2 * borderWidth_, band.Bottom - 2 * borderWidth_);
     }
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
     Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);

@@ -560,6 +560,7 @@ protected:
     void CMEnter(TMessage& m);
     void CMExit(TMessage& m);
     void CMBorderChanged(TMessage& m);
+    void WMNCPaint(TMessage& m);
 
     HWND handle_ = nullptr;
     std::vector<TControl*> controls_;

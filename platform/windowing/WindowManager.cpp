@@ -120,7 +120,7 @@ TRect ScreenRect(const Wnd* w) {
 TRect ScreenClientRect(const Wnd* w) {
     TRect r = ScreenRect(w);
     TRect in = NonClientInsets(w->Style, w->ExStyle);
-    InflateRect(in, w->ClientInset, w->ClientInset);
+    in = {in.Left + w->ClientInset, in.Top + w->ClientInset, in.Right + w->ClientInset, in.Bottom + w->ClientInset};
     TRect c{r.Left + in.Left, r.Top + in.Top, r.Right - in.Right, r.Bottom - in.Bottom};
     if (c.Right < c.Left) c.Right = c.Left;
     if (c.Bottom < c.Top) c.Bottom = c.Top;

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{alTop, Bounds(3, 3, 7, 10), false}, {alTop, Bounds(0, 40, 1, 5)}},
                  0,
                  {Rect(3, 3, 10, 13), Rect(0, 0, 100, 5)}},
-        AlignRow{"BorderWidthInsets", {{alClient, Bounds(0, 0, 1, 1)}}, 5, {Rect(5, 5, 95, 75)}},
+        // The border is non-client area: the client rectangle that alignment fills shrinks.
+        AlignRow{"BorderWidthInsets", {{alClient, Bounds(0, 0, 1, 1)}}, 5, {Rect(0, 0, 90, 70)}},
         AlignRow{"NoneStays", {{alNone, Bounds(7, 8, 9, 10)}, {alLeft, Bounds(0, 0, 30, 1)}}, 0,
                  {Rect(7, 8, 16, 18), Rect(0, 0, 30, 80)}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -210,22 +210,19 @@ TEST_F(ControlsTest, FocusChangedReachesEveryControl) {
     b->OnEnter = [&](TObject*) { events.push_back("enter B"); };
     b->OnExit = [&](TObject*) { events.push_back("exit B"); };
 
+    ASSERT_TRUE(form->Active()) << "a shown form is the active one";
     form->SetActiveControl(b);
     EXPECT_EQ(form->ActiveControl(), b);
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"a>B", "b>B", "c>B", "g>B", "panel>B"}));
-    if (form->Active()) {
-        EXPECT_TRUE(b->Focused());
-    }
+    EXPECT_TRUE(b->Focused());
 
     log.clear();
     c->SetFocus();
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"a>C", "b>C", "c>C", "g>C", "panel>C"}));
     EXPECT_EQ(form->ActiveControl(), c);
-    if (form->Active()) {
-        EXPECT_EQ(events, (std::vector<std::string>{"enter B", "exit B"}));
-    }
+    EXPECT_EQ(events, (std::vector<std::string>{"enter B", "exit B"}));
 
     c->SetVisible(false); // a hidden control cannot stay active
     EXPECT_EQ(form->ActiveControl(), nullptr);

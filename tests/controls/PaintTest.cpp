@@ -112,6 +112,50 @@ TEST_F(PaintFixture, PaintCycleOnTheScreen) {
     EXPECT_EQ(ScreenPixel(50, 34), Px(clBtnFace));
 }
 
+TEST_F(PaintFixture, BorderWidthIsANonClientBandInTheControlsColour) {
+    auto form = ShownForm(40, 30, 12, 8);
+    auto* bordered = new TCountingPanel(form.get());
+    bordered->SetBounds(1, 1, 8, 6);
+    bordered->SetColor(clRed);
+    bordered->SetParent(form.get());
+    bordered->SetBorderWidth(2);
+    auto* fill = new TCountingGraphic(form.get());
+    fill->SetColor(clLime);
+    fill->SetParent(bordered);
+    fill->SetAlign(alClient);
+    Application->ProcessMessages();
+
+    EXPECT_EQ(bordered->ClientRect(), Rect(0, 0, 4, 2));
+    EXPECT_EQ(fill->BoundsRect(), Rect(0, 0, 4, 2));
+    EXPECT_EQ(bordered->ClientToScreen({0, 0}), (TPoint{43, 33}));
+    const char* expected = "............\n"
+                           ".RRRRRRRR...\n"
+                           ".RRRRRRRR...\n"
+                           ".RRGGGGRR...\n"
+                           ".RRGGGGRR...\n"
+                           ".RRRRRRRR...\n"
+                           ".RRRRRRRR...\n"
+                           "............\n";
+    std::string screen;
+    for (int y = 30; y < 38; ++y) {
+        for (int x = 40; x < 52; ++x) {
+            char c = '?';
+            for (char k : std::string(".RG"))
+                if (Px(ColorOf(k)) == ScreenPixel(x, y)) c = k;
+            screen += c;
+        }
+        screen += '\n';
+    }
+    EXPECT_EQ(screen, expected);
+
+    TBitmap bmp(12, 8); // PaintTo draws the same band
+    form->PaintTo(bmp.Canvas, 0, 0);
+    EXPECT_EQ(Picture(bmp), expected);
+
+    bordered->SetBorderWidth(0);
+    EXPECT_EQ(fill->BoundsRect(), Rect(0, 0, 8, 6));
+}
+
 TEST_F(PaintFixture, OpaqueGraphicControlRepaintsAtOnce) {
     auto form = ShownForm(40, 30, 60, 40);
     auto* opaque = new TCountingGraphic(form.get());
