@@ -172,11 +172,17 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent)
         freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
                             freeNotifies_.end());
-    // Last first, by index into the live list: a handler may free components of this owner, so
-    // the index is clamped to the list after each call (no copy, no search per component).
+    // Last first, by index into the live list. A handler may free or add components of this
+    // owner: then the walk goes on below the component just told (found again), so nobody is
+    // told twice or skipped, without copying or searching the list on every call.
     for (size_t i = components_.size(); i-- > 0;) {
-        components_[i]->Notification(AComponent, Operation);
-        if (i > components_.size()) i = components_.size();
+        TComponent* told = components_[i];
+        const size_t size = components_.size();
+        told->Notification(AComponent, Operation);
+        if (components_.size() != size) {
+            auto it = std::find(components_.begin(), components_.end(), told);
+            i = it != components_.end() ? static_cast<size_t>(it - components_.begin()) : std::min(i, components_.size());
+        }
     }
 }
 

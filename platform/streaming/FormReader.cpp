@@ -27,13 +27,6 @@ std::string Quoted(std::string_view s) {
     return out;
 }
 
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string Describe(const TFormTokenData& t) {
     switch (t.Kind) {
     case TFormToken::Ident:
@@ -510,13 +503,7 @@ private:
     }
 
     void ResolveFixups() {
-        if (fixups_.empty()) return;
-        std::unordered_map<std::string, TComponent*> byName;
-        byName.reserve(static_cast<size_t>(root_->ComponentCount()));
-        for (int i = 0; i < root_->ComponentCount(); ++i) {
-            TComponent* c = root_->Components(i);
-            if (!c->Name().empty()) byName.emplace(LowerAscii(c->Name()), c);
-        }
+        // FindComponent looks names up through the owner's hashed name index.
         for (const Fixup& f : fixups_) {
             std::string_view name = f.Name;
             size_t dot = name.find('.');
@@ -527,13 +514,7 @@ private:
                                                          Quoted(name.substr(0, dot)) + " is not this form");
                 name.remove_prefix(dot + 1);
             }
-            TComponent* target = nullptr;
-            if (SameText(name, root_->Name())) {
-                target = root_;
-            } else {
-                auto it = byName.find(LowerAscii(name));
-                if (it != byName.end()) target = it->second;
-            }
+            TComponent* target = SameText(name, root_->Name()) ? root_ : root_->FindComponent(name);
             if (!target) ThrowReadError(f.Line, f.Column, "unresolved reference to " + Quoted(f.Name));
             Guard(f.Line, f.Column, "cannot set", f.Prop->Name,
                   [&] { SetObjectProp(f.Instance, *f.Prop, target); });
