@@ -193,6 +193,17 @@ void BM_FreeTypeUncached(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeTypeUncached);
 
+// A visible region: the screen minus 200 overlapping windows, then clipped to one window.
+void BM_RegionSubtract200(benchmark::State& state) {
+    for (auto _ : state) {
+        TRegion visible(Rect(0, 0, 1280, 1024));
+        for (int i = 0; i < 200; ++i) visible.Subtract(Bounds((i * 37) % 1100, (i * 53) % 900, 120, 90));
+        visible.Intersect(Rect(100, 100, 700, 500));
+        benchmark::DoNotOptimize(visible.Area());
+    }
+}
+BENCHMARK(BM_RegionSubtract200);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "graphics/Region.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace vcl {
 
@@ -108,31 +109,30 @@ TRegion& TRegion::Offset(int dx, int dy) {
 }
 
 void TRegion::Normalize() {
-    std::sort(rects_.begin(), rects_.end(), [](const TRect& a, const TRect& b) {
-        return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
-    });
     // Merge horizontal neighbours of the same band, then vertical neighbours of the same span, so
-    // that repeated operations do not fragment the region without end.
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < rects_.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rects_.size(); ++j) {
-                TRect& a = rects_[i];
-                const TRect& b = rects_[j];
-                if (a.Top == b.Top && a.Bottom == b.Bottom && (a.Right == b.Left || b.Right == a.Left)) {
-                    a.Left = std::min(a.Left, b.Left);
-                    a.Right = std::max(a.Right, b.Right);
-                } else if (a.Left == b.Left && a.Right == b.Right && (a.Bottom == b.Top || b.Bottom == a.Top)) {
-                    a.Top = std::min(a.Top, b.Top);
-                    a.Bottom = std::max(a.Bottom, b.Bottom);
-                } else {
-                    continue;
-                }
-                rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(j));
-                merged = true;
-                break;
-            }
+    // that repeated operations do not fragment the region without end. Each pass is one sort and
+    // one sweep (the rectangles are disjoint, so neighbours end up next to each other).
+    std::sort(rects_.begin(), rects_.end(), [](const TRect& a, const TRect& b) {
+        return std::tie(a.Top, a.Bottom, a.Left) < std::tie(b.Top, b.Bottom, b.Left);
+    });
+    std::vector<TRect> out;
+    out.reserve(rects_.size());
+    for (const TRect& r : rects_) {
+        if (!out.empty() && out.back().Top == r.Top && out.back().Bottom == r.Bottom && out.back().Right == r.Left)
+            out.back().Right = r.Right;
+        else
+            out.push_back(r);
+    }
+    std::sort(out.begin(), out.end(), [](const TRect& a, const TRect& b) {
+        return std::tie(a.Left, a.Right, a.Top) < std::tie(b.Left, b.Right, b.Top);
+    });
+    rects_.clear();
+    for (const TRect& r : out) {
+        if (!rects_.empty() && rects_.back().Left == r.Left && rects_.back().Right == r.Right &&
+            rects_.back().Bottom == r.Top)
+            rects_.back().Bottom = r.Bottom;
+        else
+            rects_.push_back(r);
     }
     std::sort(rects_.begin(), rects_.end(), [](const TRect& a, const TRect& b) {
         return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
