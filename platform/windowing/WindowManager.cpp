@@ -74,6 +74,23 @@ State::State() {
     desktop->Background = clBackground;
     Desktop = desktop.get();
     Windows[desktop->Handle] = std::move(desktop);
+    SysColors = AddSysColorListener([] { SysColorsChanged(); });
+}
+
+void SysColorsChanged() {
+    State& s = S();
+    std::vector<uintptr_t> tops;
+    for (Wnd* t : s.Desktop->Children) tops.push_back(t->Handle);
+    for (uintptr_t t : tops) {
+        if (Find(t)) SendMessage(HwndFromValue(t), WM_SYSCOLORCHANGE, 0, 0);
+    }
+    for (auto& [h, w] : s.Windows) {
+        if (w.get() != s.Desktop && Shown(w.get())) {
+            w->FrameDirty = true;
+            MarkDirty(w.get());
+        }
+    }
+    InvalidateRect(nullptr, nullptr, 1);
 }
 
 State::~State() = default;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "graphics/Colors.h"
 #include "graphics/Region.h"
 #include "windowing/Backend.h"
 #include "windowing/Input.h"
@@ -110,6 +111,8 @@ struct State {
     TMsg Current; // the message being dispatched
 
     std::unique_ptr<TBackend> BackendPtr;
+    // Scheme changes: WM_SYSCOLORCHANGE to every top-level window and a repaint of everything.
+    TSysColorSubscription SysColors;
 };
 
 State& S();
@@ -135,6 +138,7 @@ uintptr_t HitWindow(TPoint screenPt, int* hitCode);
 // Forgets queued messages of a window that is going away.
 void PurgeWindowMessages(uintptr_t handle);
 void DrawFrame(Wnd* w);
+void SysColorsChanged();
 void SysMoveLoop(HWND hwnd, UINT command, TPoint startPt);
 uint32_t SysColorPixel(int index);
 uint32_t ColorPixel(int32_t color);

@@ -234,3 +234,30 @@ TEST_F(Painting, CaptionShowsTheActiveStateInItsColour) {
     ReleaseDC(nullptr, dc);
     (void)b;
 }
+
+TEST_F(Painting, SchemeChangeReachesTopLevelWindowsAndRepaintsFrames) {
+    struct SchemeGuard {
+        ~SchemeGuard() { ResetSysColors(); }
+    } guard;
+    HWND w = Make("White", Bounds(2, 1, 6, 5), WS_POPUP | WS_VISIBLE | WS_BORDER);
+    Make("Blue", Bounds(1, 1, 2, 2), WS_CHILD | WS_VISIBLE, 0, w);
+    int told = 0;
+    log.On("White1", [&](HWND, TMessage& m) {
+        if (m.Msg == WM_SYSCOLORCHANGE) ++told;
+        return false;
+    });
+    Application->ProcessMessages();
+    int index = COLOR_WINDOWFRAME;
+    COLORREF red = 0x0000FF;
+    SetSysColors(1, &index, &red);
+    EXPECT_EQ(told, 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(Picture(), Rows({"............",
+                               "..RRRRRR....",
+                               "..RWWWWR....",
+                               "..RWBBWR....",
+                               "..RWBBWR....",
+                               "..RRRRRR....",
+                               "............",
+                               "............"}));
+}
