@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/Exceptions.h"
@@ -53,7 +54,8 @@ struct TX11Backend::Impl {
             std::memcpy(&pixels[static_cast<size_t>(y - r.Top) * r.Width()], screen.Row(y) + r.Left,
                         sizeof(uint32_t) * static_cast<size_t>(r.Width()));
         Visual* visual = DefaultVisual(display, DefaultScreen(display));
-        XImage* image = XCreateImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+        auto depth = static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display)));
+        XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
                                      static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()), 32, 0);
         if (!image) return;
         GC gc = DefaultGC(display, DefaultScreen(display));
@@ -126,6 +128,13 @@ TX11Backend::TX11Backend() : impl_(std::make_unique<Impl>()) {
     impl_->netAbove = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
     impl_->motifHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
     int s = DefaultScreen(d);
+    int depth = DefaultDepth(d, s);
+    if (depth != 24 && depth != 32) {
+        XCloseDisplay(d);
+        impl_->display = nullptr;
+        throw Exception("The x11 backend needs a 24- or 32-bit true-colour display (this one has depth " +
+                        std::to_string(depth) + ")");
+    }
     TBackend::SetScreenSize(DisplayWidth(d, s), DisplayHeight(d, s));
     (void)registered;
 }
