@@ -77,6 +77,7 @@ const char* const kFormText = R"(object MainForm: TMainForm
   object Timer1: TTestTimer
     Interval = 250
     OnTimer = TimerTick
+    Icon = {}
   end
   object Panel1: TTestControl
     Left = 8
@@ -140,6 +141,8 @@ TEST_F(FormFiles, RoundTripKeepsEveryValueAndTheText) {
     ASSERT_TRUE(timer && panel && b1 && b2);
     EXPECT_EQ(f->ComponentCount(), 4);
     EXPECT_EQ(timer->Interval, 250);
+    EXPECT_EQ(timer->iconReads, 1);
+    EXPECT_TRUE(timer->Icon.empty());
     EXPECT_TRUE(timer->Enabled);
     EXPECT_EQ(panel->Parent(), f);
     EXPECT_EQ(b1->Parent(), panel);

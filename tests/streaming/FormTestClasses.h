@@ -312,6 +312,19 @@ public:
     bool Enabled = true;
     TNotifyEvent OnTimer;
     int loadedCount = 0;
+    // Extra binary data that is always written, also when empty ("Icon = {}").
+    std::vector<uint8_t> Icon;
+    int iconReads = 0;
+    void DefineProperties(TFiler& filer) override {
+        filer.DefineBinaryProperty(
+            "Icon",
+            [this](TStream& s) {
+                ++iconReads;
+                Icon.assign(static_cast<size_t>(s.Size()), 0);
+                s.ReadBuffer(Icon.data(), static_cast<int64_t>(Icon.size()));
+            },
+            [this](TStream& s) { s.WriteBuffer(Icon.data(), static_cast<int64_t>(Icon.size())); }, true);
+    }
     // Checks its settings once the whole file has been read.
     void Loaded() override {
         TComponent::Loaded();
