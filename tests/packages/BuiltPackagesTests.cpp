@@ -3,7 +3,10 @@
 // Register.
 #include <gtest/gtest.h>
 
+#include "core/ClassRegistry.h"
+#include "core/Properties.h"
 #include "design/DesignRegistry.h"
+#include "design/PropertyEditors.h"
 #include "packages/Packages.h"
 #include "packages/PlatformUnits.h"
 
@@ -15,22 +18,23 @@ struct PackageRow {
     const char* Package;
     const char* Unit;
     const char* Description;
+    std::vector<std::string> Classes; // registered on "Brantwick", in this order
 };
 
 const PackageRow kPackages[] = {
-    {"kiv_explbtn", "Kivexplbtn", "KIV Explorer Button"},
-    {"kiv_fontlistbox", "Kivfontlistbox", "KIV Font Listbox"},
-    {"kiv2000style_reg", "Kiv2000style", "KIV Windows 2000 Style"},
-    {"kiv_progress", "Kivprogress", "KIV Progress"},
-    {"kiv_formposition", "Kivformposition", "KIV Form Position"},
-    {"kiv_gradientpanel", "Kivgradientpanel", "KIV Gradient Panel"},
-    {"kiv_sysmenu", "Kivsysmenu", "KIV System Menu Items"},
-    {"kiv_autocombobox", "Kivautocombobox", "KIV AutoCombobox"},
-    {"kiv_3dlabel", "Kiv3dlabel", "KIV 3D Label"},
-    {"kiv_url", "Kivurl", "KIV URL"},
-    {"kiv_appexe", "Kivappexe", "KIV Application Execute"},
-    {"kiv_htmlcolordialog", "Kivhtmlcolordialog", "KIV HTML Color Dialog"},
-    {"kiv_topmost", "Kivtopmost", "KIV TopMost"},
+    {"kiv_explbtn", "Kivexplbtn", "KIV Explorer Button", {"TKIVExplorerButton", "TKIVExplorerPopup"}},
+    {"kiv_fontlistbox", "Kivfontlistbox", "KIV Font Listbox", {"TKIVFontListBox"}},
+    {"kiv2000style_reg", "Kiv2000style", "KIV Windows 2000 Style", {"TKIVWindow2000style"}},
+    {"kiv_progress", "Kivprogress", "KIV Progress", {"TKIVProgress"}},
+    {"kiv_formposition", "Kivformposition", "KIV Form Position", {"TKIVFormPosition"}},
+    {"kiv_gradientpanel", "Kivgradientpanel", "KIV Gradient Panel", {"TKIVGradientPanel"}},
+    {"kiv_sysmenu", "Kivsysmenu", "KIV System Menu Items", {"TKIVSysMenuItems"}},
+    {"kiv_autocombobox", "Kivautocombobox", "KIV AutoCombobox", {"TKIVAutoComboBox"}},
+    {"kiv_3dlabel", "Kiv3dlabel", "KIV 3D Label", {"TKIV3DLabel"}},
+    {"kiv_url", "Kivurl", "KIV URL", {"TKIVURL"}},
+    {"kiv_appexe", "Kivappexe", "KIV Application Execute", {"TKIVApplicationExecute"}},
+    {"kiv_htmlcolordialog", "Kivhtmlcolordialog", "KIV HTML Color Dialog", {"TKIVHTMLcolorDialog"}},
+    {"kiv_topmost", "Kivtopmost", "KIV TopMost", {"TKIVTopMost"}},
 };
 
 std::string PathOf(const PackageRow& row) { return std::string(KIV_BUILD_DIR "/lib/") + row.Package + ".so"; }
@@ -128,15 +132,31 @@ TEST_P(BuiltPackage, LoadsAloneAndInitialisesItsUnitsOnce) {
     EXPECT_TRUE(LoadedPackages().empty());
 }
 
-TEST_P(BuiltPackage, RegisterIsExportedAndCallable) {
+TEST_P(BuiltPackage, ClassesAreKnownWithoutRegisterAndRegisterPutsThemOnThePaletteInOrder) {
     const PackageRow& row = GetParam();
+    for (const auto& name : row.Classes) EXPECT_EQ(GetClass(name), nullptr) << name;
     const TPackageHandle h = LoadPackage(PathOf(row));
     EXPECT_NE(GetPackageProc(h, std::string(row.Unit) + "_Register"), nullptr);
-    const auto before = PaletteClasses("Brantwick");
+    // The unit's initialisation makes its classes known (classes are added to the units one by
+    // one as they are written; the ones written so far must all be there, in table order).
+    std::vector<std::string> written;
+    for (const auto& name : row.Classes)
+        if (GetClass(name)) written.push_back(name);
+    const size_t before = PaletteClasses("Brantwick").size();
     RegisterPackage(h);
-    // The component classes are not written yet: Register puts nothing on the page so far.
-    EXPECT_EQ(PaletteClasses("Brantwick"), before);
+    const auto page = PaletteClasses("Brantwick");
+    std::vector<std::string> added;
+    for (size_t i = before; i < page.size(); ++i) added.push_back(page[i]->Name);
+    EXPECT_EQ(added, written);
+    if (std::string(row.Unit) == "Kiv2000style" && !written.empty()) {
+        TClass styler = FindClass("TKIVWindow2000style");
+        const TPropInfo* about = GetPropInfo(styler, "About");
+        ASSERT_NE(about, nullptr);
+        EXPECT_NE(GetEditorClass(styler, *about), nullptr);
+    }
     UnloadPackage(h);
+    for (const auto& name : row.Classes) EXPECT_EQ(GetClass(name), nullptr) << name;
+    EXPECT_EQ(PaletteClasses("Brantwick").size(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, BuiltPackage, ::testing::ValuesIn(kPackages),
