@@ -81,7 +81,9 @@ void DrawTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, int X, int Y, bool 
         list->Draw(Canvas, X, Y, 0, true);
         return;
     }
+    // A brush colour is painted solid (a clear brush left by the caller takes the colour).
     Canvas->Brush->SetColor(parentColor);
+    Canvas->Brush->SetStyle(bsSolid);
     const TColor key = Bitmap->Pixels(0, 0);
     const TGlyphArea area = GlyphDrawArea(size, Bitmap->Width(), Bitmap->Height());
     Canvas->BrushCopy({X, Y, X + area.Width, Y + area.Height}, Bitmap, area.Source, key);
@@ -97,6 +99,7 @@ void DrawDisabledBitmap(TCanvas* Canvas, int X, int Y, TBitmap* Bitmap, TKIVExpl
     HDC maskDC = mask.Canvas->Handle();
     auto pass = [&](TColor brush, int x, int y) {
         Canvas->Brush->SetColor(brush);
+        Canvas->Brush->SetStyle(bsSolid);
         HDC dc = Canvas->Handle();
         SetTextColor(dc, 0);
         SetBkColor(dc, 0xFFFFFF);

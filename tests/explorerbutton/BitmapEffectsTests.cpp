@@ -175,6 +175,7 @@ TEST(GlyphDrawing, EmbossDrawsBlackPixelsAsShadowOverAHighlightCopy) {
           {{'W', White}, {'K', Black}, {'R', Red}});
     TBitmap canvas(6, 6);
     canvas.Image().Fill(Sentinel);
+    canvas.Canvas->Brush->SetStyle(bsClear); // as a caller that drew text leaves it
     DrawDisabledBitmap(canvas.Canvas, 1, 1, &glyph, bsCustom);
     EXPECT_EQ(Picture(canvas, {{HighlightPixel, 'h'}, {ShadowPixel, 's'}}),
               Lines("......",
