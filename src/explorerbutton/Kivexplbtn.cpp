@@ -695,9 +695,10 @@ void TKIVExplorerButton::WMEraseBkgnd(vcl::TMessage& Message) {
 }
 
 void TKIVExplorerButton::CMSysColorChange(vcl::TMessage& Message) {
-    // The grey image holds resolved system colours: rebuild it with the new scheme.
-    if (!bitmap_->Empty() && noFocusBitmap_->Empty()) CreateGrayscaleBitmap(grayBitmap_.get(), bitmap_.get());
-    Invalidate();
+    // The grey image holds resolved system colours: rebuild it with the new scheme, then paint
+    // anew (a transparent button also captures again).
+    if (noFocusBitmap_->Empty()) CreateGrayscaleBitmap(grayBitmap_.get(), bitmap_.get());
+    Regenerate();
     DispatchInherited(&StaticClassInfo(), Message);
 }
 

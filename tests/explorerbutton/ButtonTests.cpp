@@ -349,3 +349,22 @@ TEST_F(ButtonTest, RegisterPutsBothClassesOnThePalette) {
     EXPECT_LT(pos(&TKIVExplorerButton::StaticClassInfo()), pos(&TKIVExplorerPopup::StaticClassInfo()));
     EXPECT_EQ(FindClass("TKIVExplorerButton"), &TKIVExplorerButton::StaticClassInfo());
 }
+
+TEST_F(ButtonTest, SystemColourChangeRebuildsTheGreyImageAndRegenerates) {
+    TBitmap glyph(2, 1);
+    glyph.Image().Set(0, 0, 0xFF00FF);
+    glyph.Image().Set(1, 0, 0xFF0000);
+    auto* b = NewButton(form.get());
+    b->SetBitmap(&glyph);
+    explbtntest::TDistinctScheme scheme;
+    int resizes = 0;
+    b->OnResize = [&](TObject*) { ++resizes; };
+    b->Perform(CM_SYSCOLORCHANGE, 0, 0);
+    ASSERT_FALSE(b->GrayBitmap()->Empty());
+    EXPECT_EQ(b->GrayBitmap()->Image().At(1, 0), explbtntest::HighlightPixel);
+    EXPECT_EQ(b->Width(), 50) << "one pixel wider and back";
+    EXPECT_EQ(resizes, 2);
+    b->SetNoFocusBitmap(&glyph);
+    b->Perform(CM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_TRUE(b->GrayBitmap()->Empty()) << "a no-focus glyph needs no grey image";
+}

@@ -347,3 +347,47 @@ TEST_F(PaintTest, PaintsReleaseEveryDeviceContextAndLeaveGlyphsDormant) {
         EXPECT_FALSE(bm->HandleAllocated());
     target.Dormant();
 }
+
+TEST_F(PaintTest, LongCaptionsAreDrawnWholeWithinTheFace) {
+    // Longer than any fixed text buffer; the caption is clipped to the face (with an end ellipsis
+    // when the system draws them) and nothing is written outside it.
+    auto* b = NewButton(std::string(300, 'W') + "&&end");
+    const bool saved = bool_Version95;
+    bool_Version95 = true;
+    TSurface ellipsis = Render(b);
+    bool_Version95 = false;
+    TSurface clipped = Render(b);
+    bool_Version95 = saved;
+    for (const TSurface* s : {&ellipsis, &clipped}) {
+        const TRect ink = BoundsOf(*s, Ink);
+        EXPECT_FALSE(ink.IsEmpty());
+        EXPECT_GE(ink.Left, 2);
+        EXPECT_LE(ink.Right, 48);
+    }
+    EXPECT_NE(ellipsis, clipped) << "the end ellipsis changes the drawn text";
+}
+
+TEST_F(PaintTest, WordWrapBreaksTheCaptionOverLines) {
+    auto* b = NewButton("aa bb cc dd");
+    b->SetBounds(0, 0, 40, 60);
+    const TRect single = BoundsOf(Render(b), Ink);
+    b->SetOptions(b->Options() + boWordWrap);
+    const TRect wrapped = BoundsOf(Render(b), Ink);
+    EXPECT_GT(wrapped.Height(), single.Height() * 2) << "several lines";
+    EXPECT_LE(wrapped.Right, 40 - 5 + 1);
+}
+
+TEST_F(PaintTest, DesignFrameAroundBothParts) {
+    TComponent designer(nullptr);
+    SetDesigning(&designer, true);
+    auto* b = new TKIVExplorerButton(&designer);
+    b->SetParent(form.get());
+    b->SetDropDownStyle(ddsOffice);
+    b->SetOptions(b->Options() - boShowBevel);
+    TSurface pic = Render(b);
+    std::map<uint32_t, char> legend{{FacePixel, '.'}, {0x000000, 'K'}};
+    EXPECT_EQ(Row(pic, 0, 0, 50, legend), std::string(50, 'K'));
+    EXPECT_EQ(Row(pic, 5, 0, 50, legend), "K" + std::string(37, '.') + "KK" + std::string(9, '.') + "K");
+    EXPECT_EQ(Row(pic, 39, 0, 50, legend), std::string(50, 'K'));
+    delete b;
+}
