@@ -1,6 +1,14 @@
-// Explorer button glyph effects against plain per-pixel loops over the same pixels: the grey
-// image of a 32 x 32 glyph, and the embossed drawing of a 16 x 16 glyph.
+// Explorer button speed: the glyph effects against plain per-pixel loops over the same pixels
+// (the grey image of a 32 x 32 glyph, the embossed 16 x 16 glyph), and one paint of a 50 x 40
+// button with a 16 x 16 glyph and the caption "Go" in each look, beside the same FillRect, glyph
+// and DrawText calls made directly and beside cairo drawing the same button.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+
+#ifdef KIV_HAVE_CAIRO
+#include <cairo.h>
+#endif
 
 #include "Kivexplbtn.h"
 #include "graphics/Bitmap.h"
@@ -85,6 +93,121 @@ void BM_DisabledGlyph16_PlainLoop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DisabledGlyph16_PlainLoop);
+
+// ---- One paint per look ----
+
+class TBenchButton : public TKIVExplorerButton {
+public:
+    using TKIVExplorerButton::TKIVExplorerButton;
+    void SetState(bool inside, bool pressed) {
+        mouseInside_ = inside;
+        mainPressed_ = pressed;
+    }
+};
+
+enum Look { Rest, Hot, Pressed, DownPattern, Disabled };
+
+void BM_PaintLook(benchmark::State& state) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 100, 100);
+    auto* b = new TBenchButton(&form);
+    b->SetParent(&form);
+    b->SetCaption("Go");
+    TBitmap glyph;
+    MakeGlyph(glyph, 16);
+    b->SetBitmap(&glyph);
+    switch (static_cast<Look>(state.range(0))) {
+    case Rest: break;
+    case Hot: b->SetState(true, false); break;
+    case Pressed: b->SetState(true, true); break;
+    case DownPattern:
+        b->SetGroupIndex(1);
+        b->SetDown(true);
+        break;
+    case Disabled: b->SetEnabled(false); break;
+    }
+    TBitmap target(50, 40);
+    target.Canvas->Handle();
+    for (auto _ : state) {
+        b->PaintTo(target.Canvas, 0, 0);
+        benchmark::DoNotOptimize(target.Image().Row(0));
+    }
+    target.Dormant();
+}
+BENCHMARK(BM_PaintLook)->Arg(Rest)->Arg(Hot)->Arg(Pressed)->Arg(DownPattern)->Arg(Disabled)->ArgName("look");
+
+// The same drawing calls made directly: background fill, the glyph without its key colour,
+// the caption.
+void BM_PaintDirectCalls(benchmark::State& state) {
+    TBitmap glyph;
+    MakeGlyph(glyph, 16);
+    TBitmap target(50, 40);
+    TCanvas* c = target.Canvas;
+    c->Font->SetColor(clWindowText);
+    for (auto _ : state) {
+        c->Brush->SetStyle(bsSolid);
+        c->Brush->SetColor(clBtnFace);
+        c->FillRect({0, 0, 50, 40});
+        c->BrushCopy({17, 6, 33, 22}, &glyph, {0, 0, 16, 16}, glyph.Pixels(0, 0));
+        c->Brush->SetStyle(bsClear);
+        TRect r{0, 24, 50, 37};
+        DrawText(c->Handle(), "Go", &r, DT_CENTER);
+        benchmark::DoNotOptimize(target.Image().Row(0));
+    }
+    target.Dormant();
+}
+BENCHMARK(BM_PaintDirectCalls);
+
+#ifdef KIV_HAVE_CAIRO
+// Cairo drawing the same button on an image surface: background, four outline lines, the glyph,
+// the caption.
+void BM_PaintCairo(benchmark::State& state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 50, 40);
+    cairo_surface_t* glyph = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+    {
+        TBitmap g;
+        MakeGlyph(g, 16);
+        unsigned char* data = cairo_image_surface_get_data(glyph);
+        const int stride = cairo_image_surface_get_stride(glyph);
+        cairo_surface_flush(glyph);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                uint32_t p = g.Image().At(x, y);
+                reinterpret_cast<uint32_t*>(data + y * stride)[x] = p == 0xFF00FF ? 0 : (0xFF000000u | p);
+            }
+        cairo_surface_mark_dirty(glyph);
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    cairo_set_line_width(cr, 1);
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, 0.5, 39.5);
+        cairo_line_to(cr, 0.5, 0.5);
+        cairo_line_to(cr, 49.5, 0.5);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+        cairo_move_to(cr, 49.5, 0.5);
+        cairo_line_to(cr, 49.5, 39.5);
+        cairo_line_to(cr, 0.5, 39.5);
+        cairo_stroke(cr);
+        cairo_set_source_surface(cr, glyph, 17, 6);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_move_to(cr, 18, 34);
+        cairo_show_text(cr, "Go");
+        cairo_surface_flush(surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(glyph);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_PaintCairo);
+#endif
 
 } // namespace
 
