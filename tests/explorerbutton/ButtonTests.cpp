@@ -368,3 +368,25 @@ TEST_F(ButtonTest, SystemColourChangeRebuildsTheGreyImageAndRegenerates) {
     b->Perform(CM_SYSCOLORCHANGE, 0, 0);
     EXPECT_TRUE(b->GrayBitmap()->Empty()) << "a no-focus glyph needs no grey image";
 }
+
+TEST_F(ButtonTest, ExplorerPopupPropertiesAndHidingAfterLoad) {
+    auto* p = new TKIVExplorerPopup(form.get());
+    p->SetParent(form.get());
+    EXPECT_TRUE(p->Undockable());
+    EXPECT_EQ(p->UndockThreshold, 10);
+    EXPECT_FALSE(p->Undocked());
+    EXPECT_TRUE(p->HideInactive);
+    EXPECT_TRUE(p->Redockable);
+    EXPECT_TRUE(p->ControlStyle().Contains(csAcceptsControls));
+    const TPropInfo* undocked = GetPropInfo(p, "Undocked");
+    ASSERT_NE(undocked, nullptr);
+    EXPECT_FALSE(undocked->SetOrd) << "read-only";
+    for (const char* name : {"Undockable", "UndockThreshold", "HideInactive", "Redockable", "OnClose", "OnOpen",
+                             "OnUndock", "Caption", "HelpContext"})
+        EXPECT_NE(GetPropInfo(p, name), nullptr) << name;
+    SetOrdProp(p, "Undockable", 0);
+    EXPECT_FALSE(p->Undockable());
+    p->BeginLoading();
+    p->Loaded();
+    EXPECT_FALSE(p->Visible());
+}

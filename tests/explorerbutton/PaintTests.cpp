@@ -391,3 +391,19 @@ TEST_F(PaintTest, DesignFrameAroundBothParts) {
     EXPECT_EQ(Row(pic, 39, 0, 50, legend), std::string(50, 'K'));
     delete b;
 }
+
+TEST_F(PaintTest, GetLostDropsOnlyTheHotAndMainPressedState) {
+    auto* b = NewButton();
+    b->SetGroupIndex(1);
+    b->SetDown(true);
+    b->SetState(true, true, true, true);
+    b->SetDropDownStyle(ddsOffice);
+    EXPECT_FALSE(b->MouseInside());
+    EXPECT_FALSE(b->MainPressed());
+    EXPECT_TRUE(b->DropDownPressed());
+    EXPECT_TRUE(b->PopupShown());
+    EXPECT_TRUE(b->Down()) << "grouped: stays down";
+    b->SetState(true, true);
+    b->SetDropDownStyle(ddsOffice); // unchanged: nothing happens
+    EXPECT_TRUE(b->MouseInside());
+}
