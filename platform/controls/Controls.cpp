@@ -897,8 +897,11 @@ void TWinControl::DestroyHandle() {
 void TWinControl::RecreateWnd() {
     if (!handle_) return;
     bool wasFocused = Focused();
+    // A top-level window keeps its place in the top-most band.
+    bool topMost = !parent_ && (GetWindowLong(handle_, GWL_EXSTYLE) & WS_EX_TOPMOST);
     DestroyHandle();
     HandleNeeded();
+    if (topMost && handle_) SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (parent_ == nullptr && visible_) ShowWindow(handle_, SW_SHOW);
     if (wasFocused && handle_) ::vcl::SetFocus(handle_);
 }

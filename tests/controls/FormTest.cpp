@@ -52,6 +52,14 @@ TEST_F(ControlsTest, StayOnTopFollowsFormStyle) {
     EXPECT_NE(GetWindowLong(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     form->SetFormStyle(fsNormal);
     EXPECT_EQ(GetWindowLong(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+
+    // Made top-most from outside, the form stays so when a frame change recreates its window.
+    SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND before = form->Handle();
+    form->SetBorderStyle(bsToolWindow);
+    EXPECT_NE(form->Handle(), before);
+    EXPECT_NE(GetWindowLong(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
 }
 
 TEST_F(ControlsTest, RecreateWndKeepsEveryProperty) {
