@@ -375,6 +375,9 @@ TEST_F(ControlsTest, FormFileReadsWhileLoadingAndAlignsInLoaded) {
   Caption = 'Probe form'
   ClientHeight = 100
   ClientWidth = 200
+  PopupMenu = Menu1
+  object Menu1: TPopupMenu
+  end
   object Probe1: TLoadProbe
     Left = 3
     Top = 4
@@ -420,6 +423,10 @@ end
     std::string written = WriteComponentToText(form);
     EXPECT_NE(written.find("object Probe1: TLoadProbe"), std::string::npos) << written;
     EXPECT_NE(written.find("Align = alBottom"), std::string::npos) << written;
+    // A component without a parent is written too, and the reference to it by name.
+    EXPECT_EQ(form->PopupMenu(), form->FindComponent("Menu1"));
+    EXPECT_NE(written.find("object Menu1: TPopupMenu"), std::string::npos) << written;
+    EXPECT_NE(written.find("PopupMenu = Menu1"), std::string::npos) << written;
     EXPECT_EQ(written.find("\n  Width = "), std::string::npos) << "a form keeps its client size: " << written;
     UnRegisterClass(TLoadProbe::StaticClassInfo());
 }

@@ -46,6 +46,18 @@ TEST_F(ControlsTest, FrameStylesMapToWindowStyles) {
     }
 }
 
+TEST_F(ControlsTest, ScreenCenterPositionAppliesWhenShown) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(5, 5, 200, 100);
+    form.SetPosition(poScreenCenter);
+    EXPECT_EQ(form.Left(), 5);
+    form.Show();
+    EXPECT_EQ(form.BoundsRect(),
+              Bounds((GetSystemMetrics(SM_CXSCREEN) - 200) / 2, (GetSystemMetrics(SM_CYSCREEN) - 100) / 2, 200, 100));
+    EXPECT_EQ(GetWindowBounds(form.Handle()), form.BoundsRect());
+}
+
 TEST_F(ControlsTest, StayOnTopFollowsFormStyle) {
     auto form = ShownForm(0, 0, 50, 50);
     form->SetFormStyle(fsStayOnTop);
@@ -219,6 +231,8 @@ TEST_F(ControlsTest, FocusChangedReachesEveryControl) {
     b->OnExit = [&](TObject*) { events.push_back("exit B"); };
 
     ASSERT_TRUE(form->Active()) << "a shown form is the active one";
+    EXPECT_EQ(Screen->ActiveForm(), form.get());
+    EXPECT_EQ(ActiveCustomForm(), form.get());
     form->SetActiveControl(b);
     EXPECT_EQ(form->ActiveControl(), b);
     std::sort(log.begin(), log.end());

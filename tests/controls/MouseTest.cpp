@@ -40,6 +40,33 @@ TEST_F(ControlsTest, GraphicChildGetsMouseThroughItsParentWithCapture) {
                                              "down 10,10", "click", "up 10,10"}));
 }
 
+TEST_F(ControlsTest, DoubleClickOnAGraphicChild) {
+    auto form = ShownForm(100, 100, 200, 150);
+    auto* g = new TCountingGraphic(form.get());
+    g->SetBounds(10, 10, 30, 20);
+    g->SetParent(form.get());
+    std::vector<std::string> log;
+    g->OnMouseDown = [&](TObject*, TMouseButton, TShiftState s, int, int) {
+        log.push_back(s.Contains(ssDouble) ? "down double" : "down");
+    };
+    g->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("up"); };
+    g->OnClick = [&](TObject*) { log.push_back("click"); };
+    g->OnDblClick = [&](TObject*) { log.push_back("dblclick"); };
+    Desktop().Click(115, 115);
+    Desktop().Click(115, 115);
+    Application->ProcessMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "click", "up", "dblclick", "down double", "up"}));
+
+    // Without csDoubleClicks the second press is an ordinary one.
+    log.clear();
+    g->SetControlStyle(g->ControlStyle() - csDoubleClicks);
+    Desktop().AdvanceClock(2000);
+    Desktop().Click(115, 115);
+    Desktop().Click(115, 115);
+    Application->ProcessMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "click", "up", "down", "click", "up"}));
+}
+
 TEST_F(ControlsTest, DisabledGraphicChildLetsTheParentHaveTheMouse) {
     auto form = ShownForm(100, 100, 200, 150);
     auto* g = new TCountingGraphic(form.get());
