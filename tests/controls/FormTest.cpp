@@ -58,6 +58,32 @@ TEST_F(ControlsTest, ScreenCenterPositionAppliesWhenShown) {
     EXPECT_EQ(GetWindowBounds(form.Handle()), form.BoundsRect());
 }
 
+TEST_F(ControlsTest, ShowActivateAndDestroyEvents) {
+    std::vector<std::string> log;
+    auto* a = new TForm(nullptr);
+    TForm b(nullptr);
+    for (auto [f, name] : {std::pair<TForm*, std::string>{a, "a"}, {&b, "b"}}) {
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(name == "a" ? 0 : 100, 0, 50, 50);
+        f->OnShow = [&log, name](TObject*) { log.push_back(name + " show"); };
+        f->OnHide = [&log, name](TObject*) { log.push_back(name + " hide"); };
+        f->OnActivate = [&log, name](TObject*) { log.push_back(name + " activate"); };
+        f->OnDeactivate = [&log, name](TObject*) { log.push_back(name + " deactivate"); };
+        f->OnDestroy = [&log, name](TObject*) { log.push_back(name + " destroy"); };
+    }
+    a->Show();
+    b.Show();
+    EXPECT_EQ(log, (std::vector<std::string>{"a show", "a activate", "b show", "a deactivate", "b activate"}));
+    EXPECT_TRUE(b.Active());
+    EXPECT_FALSE(a->Active());
+    log.clear();
+    a->Hide();
+    delete a;
+    EXPECT_EQ(log, (std::vector<std::string>{"a hide", "a destroy"}));
+    EXPECT_EQ(VclTypeInfo(static_cast<TFormBorderStyle*>(nullptr)).EnumNames.size(), 6u);
+    EXPECT_EQ(TypeInfoTBorderStyle().EnumNames, (std::vector<std::string>{"bsNone", "bsSingle"}));
+}
+
 TEST_F(ControlsTest, StayOnTopFollowsFormStyle) {
     auto form = ShownForm(0, 0, 50, 50);
     form->SetFormStyle(fsStayOnTop);
@@ -306,6 +332,15 @@ TEST_F(ControlsTest, DialogKeysAndCharsGoToTheFormsControls) {
     EXPECT_EQ(log, (std::vector<std::string>{"form keydown 13", "keypress \r", "dialogchar \r"}));
 
     form->SetKeyPreview(false);
+    form->OnKeyDown.Clear();
+    log.clear();
+    Desktop().PressKey('O', TShiftState{ssAlt}); // Alt+O: an accelerator, as CM_DIALOGCHAR
+    Desktop().ReleaseKey('O');
+    Application->ProcessMessages();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "dialogchar o");
+    EXPECT_TRUE(IsAccel(static_cast<WORD>('o'), "&Open"));
+
     Desktop().PressKey(VK_TAB); // the form's own dialog key: focus moves on in tab order
     Desktop().ReleaseKey(VK_TAB);
     Application->ProcessMessages();
