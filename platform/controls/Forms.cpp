@@ -104,9 +104,12 @@ TCustomForm::~TCustomForm() {
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
-    Params.Style &= ~(WS_CHILD | WS_CLIPSIBLINGS);
+    // A form placed in a parent control is a child window with a frame; otherwise top-level.
+    if (!parent_) {
+        Params.Style &= ~(WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP);
+        Params.WndParent = nullptr;
+    }
     Params.Style |= WS_CLIPCHILDREN;
-    Params.WndParent = nullptr;
     TBorderIcons icons = borderIcons_;
     switch (borderStyle_) {
     case bsNone:

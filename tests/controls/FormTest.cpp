@@ -46,6 +46,23 @@ TEST_F(ControlsTest, FrameStylesMapToWindowStyles) {
     }
 }
 
+TEST_F(ControlsTest, FormInsideAParentIsAChildWindow) {
+    auto host = ShownForm(0, 0, 300, 200);
+    auto* inner = new TForm(host.get());
+    inner->SetBorderStyle(bsSingle);
+    inner->SetBounds(10, 10, 120, 80);
+    inner->SetParent(host.get());
+    inner->Show();
+    HWND h = inner->Handle();
+    EXPECT_NE(GetWindowLong(h, GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_EQ(GetParent(h), host->Handle());
+    EXPECT_EQ(GetWindowBounds(h), Rect(10, 10, 130, 90));
+    EXPECT_EQ(GetParentForm(inner), host.get());
+    inner->SetParent(nullptr); // back to a top-level window
+    EXPECT_EQ(GetWindowLong(inner->Handle(), GWL_STYLE) & WS_CHILD, 0);
+    delete inner;
+}
+
 TEST_F(ControlsTest, ScreenCenterPositionAppliesWhenShown) {
     TForm form(nullptr);
     form.SetBorderStyle(bsNone);
