@@ -233,7 +233,10 @@ private:
 
         TComponent* comp = parent ? Child(kind, name, className, line, column) : Root(className, line, column);
         comp->BeginLoading();
-        read_.push_back({comp, line, column});
+        // An inherited component named twice is still loaded once.
+        const bool again = kind != TFormToken::KwObject && parent &&
+                           std::any_of(read_.begin(), read_.end(), [&](const ReadEntry& e) { return e.Component == comp; });
+        if (!again) read_.push_back({comp, line, column});
         if (!name.empty()) Guard(line, column, "cannot name", name, [&] { comp->SetName(name); });
         if (parent) Guard(line, column, "cannot nest", name, [&] { comp->SetParentComponent(parent); });
 

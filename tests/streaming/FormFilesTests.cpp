@@ -330,6 +330,9 @@ TEST_F(FormFiles, FillingAnExistingRootKeepsItAndAcceptsItsBaseClassName) {
                        "  object B: TTestButton\n"
                        "  end\n"
                        "  inherited Existing: TTestTimer\n"
+                       "    Interval = 4\n"
+                       "  end\n"
+                       "  inline Existing: TTestTimer\n"
                        "    Interval = 5\n"
                        "  end\n"
                        "end\n";
@@ -337,7 +340,8 @@ TEST_F(FormFiles, FillingAnExistingRootKeepsItAndAcceptsItsBaseClassName) {
     EXPECT_EQ(form.Name(), "Main");
     EXPECT_EQ(form.Caption(), "filled");
     EXPECT_EQ(form.ComponentCount(), 2);
-    EXPECT_EQ(existing->Interval, 5); // inherited: the existing component is filled, not duplicated
+    // inherited and inline fill the existing component, not a duplicate, and load it once
+    EXPECT_EQ(existing->Interval, 5);
     EXPECT_EQ(existing->loadedCount, 1);
     EXPECT_EQ(form.loadedCount, 1);
     EXPECT_FALSE(form.Loading());
