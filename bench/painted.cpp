@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "GradientBands.h"
 #include "Kivprogress.h"
 #include "app/Application.h"
 #include "backends/headless/Desktop.h"
@@ -99,6 +100,72 @@ void BM_ProgressCairo(benchmark::State& state) {
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_ProgressCairo);
+#endif
+
+constexpr int kPanelWidth = 377, kPanelHeight = 121;
+constexpr const char* kPanelCaption = "KIVGradientPanel1";
+
+// The gradient panel's paint on its canvas: colour table, bands through an off-screen bitmap,
+// then the caption at x 4 in the default font over a clear brush.
+void PaintGradientPanel(TCanvas* canvas, TFont* font, const std::string& caption) {
+    const kiv::TGradientColors colors = kiv::GradientColorTable(ColorToRGB(clBtnShadow), ColorToRGB(clSilver));
+    kiv::PaintGradientBands(canvas, colors, kPanelWidth, kPanelHeight);
+    canvas->Font->Assign(font);
+    const int th = canvas->TextHeight("W");
+    canvas->Brush->SetStyle(bsClear);
+    canvas->TextOut(kiv::GradientCaptionX, kiv::GradientCaptionY(kPanelHeight, th), caption);
+    canvas->Brush->SetStyle(bsSolid);
+}
+
+void BM_GradientPanelPaint(benchmark::State& state) {
+    TBitmap target(kPanelWidth, kPanelHeight);
+    TFont font;
+    const std::string caption = kPanelCaption;
+    PaintGradientPanel(target.Canvas, &font, caption); // warm the glyph cache
+    for (auto _ : state) {
+        PaintGradientPanel(target.Canvas, &font, caption);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GradientPanelPaint);
+
+void BM_GradientMemoryFill(benchmark::State& state) {
+    std::vector<uint32_t> pixels(size_t{kPanelWidth} * kPanelHeight);
+    uint32_t value = 0;
+    for (auto _ : state) {
+        std::fill(pixels.begin(), pixels.end(), ++value);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GradientMemoryFill);
+
+#ifdef KIV_HAVE_CAIRO
+// The same 255 pixel-aligned bands and the caption with cairo.
+void BM_GradientCairo(benchmark::State& state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPanelWidth, kPanelHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    const kiv::TGradientColors colors = kiv::GradientColorTable(ColorToRGB(clBtnShadow), ColorToRGB(clSilver));
+    for (auto _ : state) {
+        for (int i = 0; i < kiv::GradientColorCount; ++i) {
+            const int left = kiv::GradientBandEdge(i, kPanelWidth), right = kiv::GradientBandEdge(i + 1, kPanelWidth);
+            if (right <= left) continue;
+            FillRectCairo(cr, GetRValue(colors[i]) / 255.0, GetGValue(colors[i]) / 255.0, GetBValue(colors[i]) / 255.0,
+                          left, 0, right - left, kPanelHeight);
+        }
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_move_to(cr, 4, 65);
+        cairo_show_text(cr, kPanelCaption);
+        cairo_surface_flush(surface);
+        benchmark::ClobberMemory();
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_GradientCairo);
 #endif
 
 // 10,000 steps of a busy loop, each repainted at once on the shown form's window.
