@@ -117,6 +117,7 @@ const vcl::TClassInfo& TKIVExplorerButton::StaticClassInfo() {
             .Message(vcl::WM_SIZE, &C::WMSize)
             .Message(vcl::WM_MOVE, &C::WMMove)
             .Message(vcl::WM_ERASEBKGND, &C::WMEraseBkgnd)
+            .Message(WM_EXPLORERREGENERATE, &C::WMExplorerRegenerate)
             .Message(vcl::CM_SYSCOLORCHANGE, &C::CMSysColorChange);
         return b.Build();
     }();
@@ -548,7 +549,9 @@ void TKIVExplorerButton::Paint() {
     if (transparent && !backgroundCaptured_) {
         if (captureObscured_ && !Obscured()) {
             captureObscured_ = false;
-            Regenerate();
+            // The window cannot be recreated inside its own paint (the paint's device context
+            // goes with it): the regeneration runs as soon as this paint has ended.
+            vcl::PostMessage(Handle(), WM_EXPLORERREGENERATE, 0, 0);
             return;
         }
         CaptureBackground();
@@ -688,6 +691,8 @@ void TKIVExplorerButton::WMMove(vcl::TMessage& Message) {
     DispatchInherited(&StaticClassInfo(), Message);
     InvalidateCapture();
 }
+
+void TKIVExplorerButton::WMExplorerRegenerate(vcl::TMessage&) { Regenerate(); }
 
 void TKIVExplorerButton::WMEraseBkgnd(vcl::TMessage& Message) {
     // Paint covers the whole client area: nothing to erase, no flicker.

@@ -26,6 +26,8 @@ VCL_ENUM_TYPE(TBevelStyle, "bsLowered", "bsRaised")
 
 // Posted by a button to itself to open its drop-down panel outside the mouse handler.
 constexpr vcl::UINT WM_EXPLORERPOPUPOPEN = vcl::WM_USER + 100;
+// Posted by a transparent button's paint to itself: regenerate once the paint has ended.
+constexpr vcl::UINT WM_EXPLORERREGENERATE = vcl::WM_USER + 101;
 
 // The drop-down panel of an explorer button: filled with controls at design time, hidden once
 // its form has loaded.
@@ -185,6 +187,7 @@ protected:
     void WMSize(vcl::TMessage& Message);
     void WMMove(vcl::TMessage& Message);
     void WMEraseBkgnd(vcl::TMessage& Message);
+    void WMExplorerRegenerate(vcl::TMessage& Message);
     void CMSysColorChange(vcl::TMessage& Message);
 
     // Whether this button is down or has the mouse pressed on a part (for subclasses and painting).
