@@ -61,6 +61,23 @@ TEST_F(PaintedTest, GradientColumnsAndSentinelFrame) {
     }
 }
 
+TEST_F(PaintedTest, CaptionOfAPanelLowerThanItsTextIsNotDrawn) {
+    ASSERT_TRUE(InstallBlockFont());
+    const TGradientColors colors = GradientColorTable(RGB(0, 0, 0), RGB(255, 255, 255));
+    for (int height : {10, 13}) {
+        auto image = PaintedBands(colors, 40, height);
+        const TSurface bands = image->Image();
+        UseTallBlockFont(image->Canvas->Font);
+        image->Canvas->Font->SetColor(clRed);
+        const int th = image->Canvas->TextHeight("W");
+        ASSERT_EQ(th, 13);
+        image->Canvas->Brush->SetStyle(bsClear);
+        image->Canvas->TextOut(GradientCaptionX, GradientCaptionY(height, th), "AAAA");
+        if (height == 10) EXPECT_TRUE(image->Image() == bands) << "the caption lies far below the panel";
+        else EXPECT_EQ(PixelAt(*image, 4, 7), ColorToRGB(clRed)) << "a 13-pixel panel shows it from y 0";
+    }
+}
+
 class ShadowedTextTest : public PaintedTest {
 protected:
     void SetUp() override {

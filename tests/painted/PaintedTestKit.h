@@ -140,6 +140,57 @@ ENDCHAR
 ENDFONT
 )";
 
+// The same blocks in a cell 13 pixels high (ascent 10, descent 3): "A" is a 2 x 3 block on rows
+// 7 to 9 of the cell. A separate family, so matching never mixes the two sizes.
+constexpr const char* TallBlockFontFamily = "Kivpainted Tall Block";
+inline const char* const TallBlockFontSource = R"(STARTFONT 2.1
+FONT -kivtest-Kivpainted Tall Block-medium-r-normal--13-130-75-75-p-30-iso10646-1
+SIZE 13 75 75
+FONTBOUNDINGBOX 2 3 0 0
+STARTPROPERTIES 10
+FAMILY_NAME "Kivpainted Tall Block"
+WEIGHT_NAME "Medium"
+SLANT "R"
+PIXEL_SIZE 13
+FONT_ASCENT 10
+FONT_DESCENT 3
+SPACING "P"
+AVERAGE_WIDTH 30
+CHARSET_REGISTRY "ISO10646"
+CHARSET_ENCODING "1"
+ENDPROPERTIES
+CHARS 3
+STARTCHAR space
+ENCODING 32
+SWIDTH 400 0
+DWIDTH 2 0
+BBX 1 1 0 0
+BITMAP
+00
+ENDCHAR
+STARTCHAR A
+ENCODING 65
+SWIDTH 600 0
+DWIDTH 3 0
+BBX 2 3 0 0
+BITMAP
+C0
+C0
+C0
+ENDCHAR
+STARTCHAR W
+ENCODING 87
+SWIDTH 600 0
+DWIDTH 3 0
+BBX 2 3 0 0
+BITMAP
+C0
+C0
+C0
+ENDCHAR
+ENDFONT
+)";
+
 // Writes the block font into a temporary folder (removed when the process ends) and adds that
 // folder to the application's fonts, once per process. False when the font could not be added.
 inline bool InstallBlockFont() {
@@ -151,6 +202,7 @@ inline bool InstallBlockFont() {
             if (!mkdtemp(pattern.data())) return;
             path = pattern;
             std::ofstream(path / "kivpainted-block.bdf") << BlockFontSource;
+            std::ofstream(path / "kivpainted-tallblock.bdf") << TallBlockFontSource;
             added = text::AddFontDirectory(path.string());
         }
         ~TFontDir() {
@@ -165,6 +217,10 @@ inline bool InstallBlockFont() {
 inline void UseBlockFont(TFont* font) {
     font->SetName(BlockFontFamily);
     font->SetHeight(-5);
+}
+inline void UseTallBlockFont(TFont* font) {
+    font->SetName(TallBlockFontFamily);
+    font->SetHeight(-13);
 }
 
 } // namespace paintedtest
