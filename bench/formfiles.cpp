@@ -32,13 +32,12 @@ std::string MakeFormText(int components) {
             continue;
         }
         std::string buddy = i + 1 < components && (i + 1) % 10 != 0 ? "Button" + std::to_string(i + 1)
-                                                                   : "Panel" + std::to_string(i / 10 * 10);
+                                                                    : "Panel" + std::to_string(i / 10 * 10);
         s += "    object Button" + n + ": TTestButton\n";
         s += "      Left = " + std::to_string(i % 97) + "\n      Top = " + std::to_string(i % 89) +
              "\n      Caption = 'Button " + n + "'\n      Color = tcFace\n      Shape = tsTriangle\n" +
              "      Port = 8080\n      Options = [tfBold, tfUnderline]\n      Font.Height = -13\n" +
-             "      Buddy = " + buddy + "\n" +
-             "      OnClick = ButtonClick\n    end\n";
+             "      Buddy = " + buddy + "\n" + "      OnClick = ButtonClick\n    end\n";
     }
     if (inPanel) s += "  end\n";
     s += "end\n";
@@ -57,7 +56,8 @@ void BM_Tokenise(benchmark::State& state) {
         TFormLexer lexer(text);
         TFormTokenData tok;
         size_t count = 0;
-        while (lexer.Next(tok)) ++count;
+        while (lexer.Next(tok))
+            ++count;
         benchmark::DoNotOptimize(count);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

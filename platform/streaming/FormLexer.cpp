@@ -9,9 +9,15 @@ namespace vcl {
 
 namespace {
 
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsIdentChar(char c) {
+    return IsIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -22,8 +28,10 @@ int HexValue(char c) {
 std::string DescribeChar(char c) {
     auto u = static_cast<unsigned char>(c);
     char buf[16];
-    if (u >= 0x21 && u < 0x7F) std::snprintf(buf, sizeof buf, "'%c'", c);
-    else std::snprintf(buf, sizeof buf, "#%u", u);
+    if (u >= 0x21 && u < 0x7F)
+        std::snprintf(buf, sizeof buf, "'%c'", c);
+    else
+        std::snprintf(buf, sizeof buf, "#%u", u);
     return buf;
 }
 
@@ -31,25 +39,44 @@ std::string DescribeChar(char c) {
 
 const char* FormTokenName(TFormToken kind) {
     switch (kind) {
-    case TFormToken::EndOfFile: return "end of file";
-    case TFormToken::Ident: return "identifier";
-    case TFormToken::Integer: return "integer";
-    case TFormToken::Float: return "floating-point number";
-    case TFormToken::String: return "string";
-    case TFormToken::Binary: return "binary data";
-    case TFormToken::Equals: return "'='";
-    case TFormToken::Colon: return "':'";
-    case TFormToken::Comma: return "','";
-    case TFormToken::LBracket: return "'['";
-    case TFormToken::RBracket: return "']'";
-    case TFormToken::LParen: return "'('";
-    case TFormToken::RParen: return "')'";
-    case TFormToken::LAngle: return "'<'";
-    case TFormToken::RAngle: return "'>'";
-    case TFormToken::KwObject: return "'object'";
-    case TFormToken::KwInherited: return "'inherited'";
-    case TFormToken::KwInline: return "'inline'";
-    case TFormToken::KwEnd: return "'end'";
+    case TFormToken::EndOfFile:
+        return "end of file";
+    case TFormToken::Ident:
+        return "identifier";
+    case TFormToken::Integer:
+        return "integer";
+    case TFormToken::Float:
+        return "floating-point number";
+    case TFormToken::String:
+        return "string";
+    case TFormToken::Binary:
+        return "binary data";
+    case TFormToken::Equals:
+        return "'='";
+    case TFormToken::Colon:
+        return "':'";
+    case TFormToken::Comma:
+        return "','";
+    case TFormToken::LBracket:
+        return "'['";
+    case TFormToken::RBracket:
+        return "']'";
+    case TFormToken::LParen:
+        return "'('";
+    case TFormToken::RParen:
+        return "')'";
+    case TFormToken::LAngle:
+        return "'<'";
+    case TFormToken::RAngle:
+        return "'>'";
+    case TFormToken::KwObject:
+        return "'object'";
+    case TFormToken::KwInherited:
+        return "'inherited'";
+    case TFormToken::KwInline:
+        return "'inline'";
+    case TFormToken::KwEnd:
+        return "'end'";
     }
     return "token";
 }
@@ -87,21 +114,23 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
     if (b0 >= 0xE0 && b0 <= 0xEF) {
         unsigned b1 = at(i + 1);
         if (!cont(i + 1) || !cont(i + 2)) return 0;
-        if (b0 == 0xE0 && b1 < 0xA0) return 0; // overlong
+        if (b0 == 0xE0 && b1 < 0xA0) return 0;  // overlong
         if (b0 == 0xED && b1 >= 0xA0) return 0; // surrogate
         return 3;
     }
     if (b0 >= 0xF0 && b0 <= 0xF4) {
         unsigned b1 = at(i + 1);
         if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
-        if (b0 == 0xF0 && b1 < 0x90) return 0; // overlong
+        if (b0 == 0xF0 && b1 < 0x90) return 0;  // overlong
         if (b0 == 0xF4 && b1 >= 0x90) return 0; // above U+10FFFF
         return 4;
     }
     return 0;
 }
 
-void TFormLexer::ErrorHere(const std::string& message) const { ThrowReadError(line_, Column(), message); }
+void TFormLexer::ErrorHere(const std::string& message) const {
+    ThrowReadError(line_, Column(), message);
+}
 
 void TFormLexer::SkipBlanks() {
     while (pos_ < text_.size()) {
@@ -136,22 +165,47 @@ bool TFormLexer::Next(TFormTokenData& tok) {
         tok.Kind = kind;
     };
     switch (c) {
-    case '=': single(TFormToken::Equals); break;
-    case ':': single(TFormToken::Colon); break;
-    case ',': single(TFormToken::Comma); break;
-    case '[': single(TFormToken::LBracket); break;
-    case ']': single(TFormToken::RBracket); break;
-    case '(': single(TFormToken::LParen); break;
-    case ')': single(TFormToken::RParen); break;
-    case '<': single(TFormToken::LAngle); break;
-    case '>': single(TFormToken::RAngle); break;
+    case '=':
+        single(TFormToken::Equals);
+        break;
+    case ':':
+        single(TFormToken::Colon);
+        break;
+    case ',':
+        single(TFormToken::Comma);
+        break;
+    case '[':
+        single(TFormToken::LBracket);
+        break;
+    case ']':
+        single(TFormToken::RBracket);
+        break;
+    case '(':
+        single(TFormToken::LParen);
+        break;
+    case ')':
+        single(TFormToken::RParen);
+        break;
+    case '<':
+        single(TFormToken::LAngle);
+        break;
+    case '>':
+        single(TFormToken::RAngle);
+        break;
     case '\'':
-    case '#': LexString(tok); break;
-    case '{': LexBinary(tok); break;
+    case '#':
+        LexString(tok);
+        break;
+    case '{':
+        LexBinary(tok);
+        break;
     default:
-        if (IsIdentStart(c)) LexIdent(tok);
-        else if (IsDigit(c) || c == '$' || c == '-') LexNumber(tok);
-        else ErrorHere("unexpected character " + DescribeChar(c));
+        if (IsIdentStart(c))
+            LexIdent(tok);
+        else if (IsDigit(c) || c == '$' || c == '-')
+            LexNumber(tok);
+        else
+            ErrorHere("unexpected character " + DescribeChar(c));
     }
     tok.Text = text_.substr(start, pos_ - start);
     return true;
@@ -161,10 +215,12 @@ void TFormLexer::LexIdent(TFormTokenData& tok) {
     size_t start = pos_;
     bool dotted = false;
     for (;;) {
-        while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && IsIdentChar(text_[pos_]))
+            ++pos_;
         if (pos_ < text_.size() && text_[pos_] == '.') {
             ++pos_;
-            if (pos_ >= text_.size() || !IsIdentStart(text_[pos_])) ErrorHere("identifier expected after '.'");
+            if (pos_ >= text_.size() || !IsIdentStart(text_[pos_]))
+                ErrorHere("identifier expected after '.'");
             dotted = true;
             continue;
         }
@@ -173,10 +229,14 @@ void TFormLexer::LexIdent(TFormTokenData& tok) {
     std::string_view word = text_.substr(start, pos_ - start);
     tok.Kind = TFormToken::Ident;
     if (!dotted && word.size() <= 9) {
-        if (SameText(word, "object")) tok.Kind = TFormToken::KwObject;
-        else if (SameText(word, "end")) tok.Kind = TFormToken::KwEnd;
-        else if (SameText(word, "inherited")) tok.Kind = TFormToken::KwInherited;
-        else if (SameText(word, "inline")) tok.Kind = TFormToken::KwInline;
+        if (SameText(word, "object"))
+            tok.Kind = TFormToken::KwObject;
+        else if (SameText(word, "end"))
+            tok.Kind = TFormToken::KwEnd;
+        else if (SameText(word, "inherited"))
+            tok.Kind = TFormToken::KwInherited;
+        else if (SameText(word, "inline"))
+            tok.Kind = TFormToken::KwInline;
     }
 }
 
@@ -207,19 +267,22 @@ void TFormLexer::LexNumber(TFormTokenData& tok) {
         return;
     }
     size_t start = negative ? pos_ - 1 : pos_;
-    while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && IsDigit(text_[pos_]))
+        ++pos_;
     bool isFloat = false;
     if (pos_ + 1 < text_.size() && text_[pos_] == '.' && IsDigit(text_[pos_ + 1])) {
         isFloat = true;
         pos_ += 1;
-        while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && IsDigit(text_[pos_]))
+            ++pos_;
     }
     if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
         size_t save = pos_++;
         if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
         if (pos_ < text_.size() && IsDigit(text_[pos_])) {
             isFloat = true;
-            while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+            while (pos_ < text_.size() && IsDigit(text_[pos_]))
+                ++pos_;
         } else {
             pos_ = save;
         }
@@ -333,7 +396,8 @@ void TFormLexer::LexBinary(TFormTokenData& tok) {
         int lo = pos_ < text_.size() ? HexValue(text_[pos_]) : -1;
         if (lo < 0) {
             char d = pos_ < text_.size() ? text_[pos_] : '}';
-            bool blank = d == '}' || d == ' ' || d == '\t' || d == '\n' || d == '\r' || d == '\f' || d == '\v';
+            bool blank =
+                d == '}' || d == ' ' || d == '\t' || d == '\n' || d == '\r' || d == '\f' || d == '\v';
             if (blank) ErrorHere("odd number of hex digits in binary data");
             ErrorHere("bad hex digit " + DescribeChar(d) + " in binary data");
         }

@@ -12,21 +12,21 @@ namespace vcl {
 
 enum class TFormToken {
     EndOfFile,
-    Ident,     // a name, possibly dotted (Font.Height); Text holds it
-    Integer,   // Int holds the value (decimal, negative or $hex)
-    Float,     // Float holds the value
-    String,    // Str holds the decoded UTF-8 text of all concatenated pieces
-    Binary,    // Str holds the bytes of a { hex } block
-    Equals,    // =
-    Colon,     // :
-    Comma,     // ,
-    LBracket,  // [
-    RBracket,  // ]
-    LParen,    // (
-    RParen,    // )
-    LAngle,    // <
-    RAngle,    // >
-    KwObject,  // object
+    Ident,    // a name, possibly dotted (Font.Height); Text holds it
+    Integer,  // Int holds the value (decimal, negative or $hex)
+    Float,    // Float holds the value
+    String,   // Str holds the decoded UTF-8 text of all concatenated pieces
+    Binary,   // Str holds the bytes of a { hex } block
+    Equals,   // =
+    Colon,    // :
+    Comma,    // ,
+    LBracket, // [
+    RBracket, // ]
+    LParen,   // (
+    RParen,   // )
+    LAngle,   // <
+    RAngle,   // >
+    KwObject, // object
     KwInherited,
     KwInline,
     KwEnd,
@@ -40,9 +40,9 @@ struct TFormTokenData {
     int Column = 1;
     std::string_view Text; // the token's source text (for identifiers: the name)
     int64_t Int = 0;
-    bool Hex = false;      // an integer written as $hex
+    bool Hex = false; // an integer written as $hex
     double Float = 0;
-    std::string Str;       // decoded string or binary bytes
+    std::string Str; // decoded string or binary bytes
 };
 
 // Raises EReadError("line L, column C: message").

@@ -31,12 +31,16 @@ std::string Describe(const TFormTokenData& t) {
     switch (t.Kind) {
     case TFormToken::Ident:
     case TFormToken::Integer:
-    case TFormToken::Float: return Quoted(t.Text);
-    default: return FormTokenName(t.Kind);
+    case TFormToken::Float:
+        return Quoted(t.Text);
+    default:
+        return FormTokenName(t.Kind);
     }
 }
 
-bool IsPositioned(const EReadError& e) { return std::string_view(e.what()).starts_with("line "); }
+bool IsPositioned(const EReadError& e) {
+    return std::string_view(e.what()).starts_with("line ");
+}
 
 // Case-insensitive hashing of names (ASCII letters only change case, as SameText compares).
 struct CaseInsensitiveHash {
@@ -52,7 +56,8 @@ struct CaseInsensitiveHash {
 struct CaseInsensitiveEqual {
     bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
 };
-using TPropIndex = std::unordered_map<std::string_view, const TPropInfo*, CaseInsensitiveHash, CaseInsensitiveEqual>;
+using TPropIndex =
+    std::unordered_map<std::string_view, const TPropInfo*, CaseInsensitiveHash, CaseInsensitiveEqual>;
 
 // Collects the read procedure of the one defined property the file names.
 class TMatchingFiler : public TFiler {
@@ -86,24 +91,33 @@ private:
 // Hands one gathered value to a DefineProperty read procedure.
 class TValueReader : public TReader {
 public:
-    TValueReader(const std::vector<TFormTokenData>& tokens, TComponent* root) : tokens_(tokens), root_(root) {}
+    TValueReader(const std::vector<TFormTokenData>& tokens, TComponent* root)
+        : tokens_(tokens), root_(root) {}
 
     TValueType NextValue() override {
         const TFormTokenData* t = Peek();
         if (!t) return TValueType::Null;
         switch (t->Kind) {
-        case TFormToken::Integer: return TValueType::Integer;
-        case TFormToken::Float: return TValueType::Extended;
-        case TFormToken::String: return TValueType::String;
-        case TFormToken::Binary: return TValueType::Binary;
-        case TFormToken::LParen: return TValueType::List;
-        case TFormToken::LBracket: return TValueType::Set;
-        case TFormToken::LAngle: return TValueType::Collection;
+        case TFormToken::Integer:
+            return TValueType::Integer;
+        case TFormToken::Float:
+            return TValueType::Extended;
+        case TFormToken::String:
+            return TValueType::String;
+        case TFormToken::Binary:
+            return TValueType::Binary;
+        case TFormToken::LParen:
+            return TValueType::List;
+        case TFormToken::LBracket:
+            return TValueType::Set;
+        case TFormToken::LAngle:
+            return TValueType::Collection;
         case TFormToken::Ident:
             if (SameText(t->Text, "True")) return TValueType::True;
             if (SameText(t->Text, "False")) return TValueType::False;
             return TValueType::Ident;
-        default: return TValueType::Null;
+        default:
+            return TValueType::Null;
         }
     }
     int64_t ReadInteger() override { return Take(TFormToken::Integer, "integer").Int; }
@@ -117,7 +131,8 @@ public:
     std::string ReadIdent() override { return std::string(Take(TFormToken::Ident, "identifier").Text); }
     double ReadFloat() override {
         const TFormTokenData* t = Peek();
-        if (t && t->Kind == TFormToken::Integer) return static_cast<double>(Take(TFormToken::Integer, "").Int);
+        if (t && t->Kind == TFormToken::Integer)
+            return static_cast<double>(Take(TFormToken::Integer, "").Int);
         return Take(TFormToken::Float, "floating-point number").Float;
     }
     void ReadListBegin() override { Take(TFormToken::LParen, "'('"); }
@@ -139,7 +154,8 @@ private:
             ThrowReadError(last.Line, last.Column, std::string(what) + " expected but the value ends");
         }
         const TFormTokenData& t = tokens_[index_];
-        if (t.Kind != kind) ThrowReadError(t.Line, t.Column, std::string(what) + " expected but " + Describe(t) + " found");
+        if (t.Kind != kind)
+            ThrowReadError(t.Line, t.Column, std::string(what) + " expected but " + Describe(t) + " found");
         ++index_;
         return t;
     }
@@ -182,8 +198,12 @@ private:
     };
 
     void Advance() { lex_.Next(tok_); }
-    [[noreturn]] void Error(const std::string& message) const { ThrowReadError(tok_.Line, tok_.Column, message); }
-    [[noreturn]] void Expected(const char* what) const { Error(std::string(what) + " expected but " + Describe(tok_) + " found"); }
+    [[noreturn]] void Error(const std::string& message) const {
+        ThrowReadError(tok_.Line, tok_.Column, message);
+    }
+    [[noreturn]] void Expected(const char* what) const {
+        Error(std::string(what) + " expected but " + Describe(tok_) + " found");
+    }
     void Expect(TFormToken kind) {
         if (tok_.Kind != kind) Expected(FormTokenName(kind));
         Advance();
@@ -231,26 +251,35 @@ private:
             Expect(TFormToken::RBracket);
         }
 
-        TComponent* comp = parent ? Child(kind, name, className, line, column) : Root(className, line, column);
+        TComponent* comp =
+            parent ? Child(kind, name, className, line, column) : Root(className, line, column);
         comp->BeginLoading();
         // An inherited component named twice is still loaded once.
-        const bool again = kind != TFormToken::KwObject && parent &&
-                           std::any_of(read_.begin(), read_.end(), [&](const ReadEntry& e) { return e.Component == comp; });
+        const bool again =
+            kind != TFormToken::KwObject && parent &&
+            std::any_of(read_.begin(), read_.end(), [&](const ReadEntry& e) { return e.Component == comp; });
         if (!again) read_.push_back({comp, line, column});
         if (!name.empty()) Guard(line, column, "cannot name", name, [&] { comp->SetName(name); });
         if (parent) Guard(line, column, "cannot nest", name, [&] { comp->SetParentComponent(parent); });
 
         for (;;) {
             switch (tok_.Kind) {
-            case TFormToken::Ident: ReadProperty(comp, depth); break;
+            case TFormToken::Ident:
+                ReadProperty(comp, depth);
+                break;
             case TFormToken::KwObject:
             case TFormToken::KwInherited:
-            case TFormToken::KwInline: ReadObject(comp, depth + 1); break;
-            case TFormToken::KwEnd: Advance(); return;
+            case TFormToken::KwInline:
+                ReadObject(comp, depth + 1);
+                break;
+            case TFormToken::KwEnd:
+                Advance();
+                return;
             case TFormToken::EndOfFile:
-                Error("'end' of object " + Quoted(name.empty() ? className : name) + " (line " + std::to_string(line) +
-                      ") missing: the text ends");
-            default: Expected("property name, 'object' or 'end'");
+                Error("'end' of object " + Quoted(name.empty() ? className : name) + " (line " +
+                      std::to_string(line) + ") missing: the text ends");
+            default:
+                Expected("property name, 'object' or 'end'");
             }
         }
     }
@@ -258,16 +287,19 @@ private:
     TClass LookupClass(const std::string& className, int line, int column) {
         TClass cls = GetClass(className);
         if (!cls) ThrowReadError(line, column, "unknown class " + Quoted(className));
-        if (!cls->IsComponent) ThrowReadError(line, column, "class " + Quoted(className) + " is not a component class");
+        if (!cls->IsComponent)
+            ThrowReadError(line, column, "class " + Quoted(className) + " is not a component class");
         return cls;
     }
 
     TComponent* Root(const std::string& className, int line, int column) {
         if (filling_) {
             bool matches = false;
-            for (TClass c = root_->ClassType(); c && !matches; c = c->Parent) matches = SameText(c->Name, className);
+            for (TClass c = root_->ClassType(); c && !matches; c = c->Parent)
+                matches = SameText(c->Name, className);
             if (!matches)
-                ThrowReadError(line, column, "the text describes a " + className + ", not a " + root_->ClassName());
+                ThrowReadError(line, column,
+                               "the text describes a " + className + ", not a " + root_->ClassName());
             return root_;
         }
         TClass cls = LookupClass(className, line, column);
@@ -275,14 +307,17 @@ private:
         return root_;
     }
 
-    TComponent* Child(TFormToken kind, const std::string& name, const std::string& className, int line, int column) {
+    TComponent* Child(TFormToken kind, const std::string& name, const std::string& className, int line,
+                      int column) {
         if (kind != TFormToken::KwObject && !name.empty()) {
             // An inherited or inline component already exists in the root when its class made it.
             if (TComponent* existing = root_->FindComponent(name)) {
                 bool matches = false;
-                for (TClass c = existing->ClassType(); c && !matches; c = c->Parent) matches = SameText(c->Name, className);
+                for (TClass c = existing->ClassType(); c && !matches; c = c->Parent)
+                    matches = SameText(c->Name, className);
                 if (!matches)
-                    ThrowReadError(line, column, Quoted(name) + " is a " + existing->ClassName() + ", not a " + className);
+                    ThrowReadError(line, column,
+                                   Quoted(name) + " is a " + existing->ClassName() + ", not a " + className);
                 return existing;
             }
         }
@@ -299,7 +334,8 @@ private:
         if (cls != lastClass_) {
             auto [it, added] = propIndex_.try_emplace(cls);
             if (added)
-                for (const TPropInfo* p : cls->Properties()) it->second.emplace(p->Name, p);
+                for (const TPropInfo* p : cls->Properties())
+                    it->second.emplace(p->Name, p);
             lastClass_ = cls;
             lastProps_ = &it->second;
         }
@@ -323,7 +359,10 @@ private:
                 ThrowReadError(line, column, "unknown property " + Quoted(path) + " of " + comp->ClassName());
             TObject* next = nullptr;
             Guard(line, column, "cannot read", path, [&] { next = GetObjectProp(target, *p); });
-            if (!next) ThrowReadError(line, column, "property " + Quoted(path.substr(0, path.size() - rest.size() + dot)) + " is nil");
+            if (!next)
+                ThrowReadError(line, column,
+                               "property " + Quoted(path.substr(0, path.size() - rest.size() + dot)) +
+                                   " is nil");
             target = next;
         }
         if (const TPropInfo* p = FindProp(target, rest)) {
@@ -355,7 +394,8 @@ private:
         Guard(line, column, "cannot read", path, [&] { filer.ReadProc(reader); });
         if (!reader.AtEnd()) {
             const TFormTokenData& t = reader.Current();
-            ThrowReadError(t.Line, t.Column, "unexpected " + Describe(t) + " in the value of " + Quoted(path));
+            ThrowReadError(t.Line, t.Column,
+                           "unexpected " + Describe(t) + " in the value of " + Quoted(path));
         }
     }
 
@@ -371,11 +411,14 @@ private:
         case TFormToken::Float:
         case TFormToken::String:
         case TFormToken::Binary:
-        case TFormToken::Ident: take(); return;
+        case TFormToken::Ident:
+            take();
+            return;
         case TFormToken::LBracket:
             take();
             while (tok_.Kind != TFormToken::RBracket) {
-                if (tok_.Kind != TFormToken::Ident && tok_.Kind != TFormToken::Integer && tok_.Kind != TFormToken::Comma)
+                if (tok_.Kind != TFormToken::Ident && tok_.Kind != TFormToken::Integer &&
+                    tok_.Kind != TFormToken::Comma)
                     Expected("set member");
                 take();
             }
@@ -406,13 +449,14 @@ private:
             }
             take();
             return;
-        default: Expected("value");
+        default:
+            Expected("value");
         }
     }
 
     [[noreturn]] void WrongType(const TPropInfo& p, const std::string& path, const char* wanted) const {
-        Error(std::string(wanted) + " expected for " + Quoted(path) + " (" + p.PropType->Name + ") but " + Describe(tok_) +
-              " found");
+        Error(std::string(wanted) + " expected for " + Quoted(path) + " (" + p.PropType->Name + ") but " +
+              Describe(tok_) + " found");
     }
 
     void ReadPropValue(TObject* target, const TPropInfo& p, const std::string& path) {
@@ -426,7 +470,8 @@ private:
             if (tok_.Kind == TFormToken::Integer) {
                 value = tok_.Int;
                 // $80000000..$FFFFFFFF written for a signed 32-bit type mean the negative values.
-                if (tok_.Hex && type.MinValue < 0 && type.MaxValue == INT32_MAX && value > INT32_MAX && value <= UINT32_MAX)
+                if (tok_.Hex && type.MinValue < 0 && type.MaxValue == INT32_MAX && value > INT32_MAX &&
+                    value <= UINT32_MAX)
                     value = static_cast<int32_t>(static_cast<uint32_t>(value));
                 if (value < type.MinValue || value > type.MaxValue)
                     Error("integer " + std::string(tok_.Text) + " out of range for " + Quoted(path) + " (" +
@@ -444,7 +489,8 @@ private:
         case TTypeKind::Enumeration: {
             if (tok_.Kind != TFormToken::Ident) WrongType(p, path, "identifier");
             int value = type.EnumValue(tok_.Text);
-            if (value < 0) Error(Quoted(tok_.Text) + " is not a value of " + type.Name + " for " + Quoted(path));
+            if (value < 0)
+                Error(Quoted(tok_.Text) + " is not a value of " + type.Name + " for " + Quoted(path));
             Advance();
             Guard(line, column, "cannot set", path, [&] { SetOrdProp(target, p, value); });
             return;
@@ -466,7 +512,8 @@ private:
                 Advance();
             }
             Advance();
-            Guard(line, column, "cannot set", path, [&] { SetOrdProp(target, p, static_cast<int64_t>(bits)); });
+            Guard(line, column, "cannot set", path,
+                  [&] { SetOrdProp(target, p, static_cast<int64_t>(bits)); });
             return;
         }
         case TTypeKind::String: {
@@ -478,7 +525,8 @@ private:
         }
         case TTypeKind::Class: {
             if (!p.IsComponentReference())
-                Error("property " + Quoted(path) + " is an object: write its own properties (" + path + ".Name = ...)");
+                Error("property " + Quoted(path) + " is an object: write its own properties (" + path +
+                      ".Name = ...)");
             if (tok_.Kind != TFormToken::Ident) WrongType(p, path, "component name");
             if (SameText(tok_.Text, "nil")) {
                 Advance();
@@ -495,7 +543,9 @@ private:
             TMethod method;
             if (!SameText(tok_.Text, "nil")) {
                 const TPublishedMethod* m = root_->ClassType()->FindMethod(tok_.Text);
-                if (!m) Error("unknown event handler " + Quoted(tok_.Text) + " for " + Quoted(path) + " in " + root_->ClassName());
+                if (!m)
+                    Error("unknown event handler " + Quoted(tok_.Text) + " for " + Quoted(path) + " in " +
+                          root_->ClassName());
                 method = m->Bind(root_);
             }
             Advance();
@@ -513,8 +563,9 @@ private:
             if (dot != std::string_view::npos) {
                 // Owner.Name: only the root's own name is known here.
                 if (!SameText(name.substr(0, dot), root_->Name()))
-                    ThrowReadError(f.Line, f.Column, "unresolved reference to " + Quoted(f.Name) + ": " +
-                                                         Quoted(name.substr(0, dot)) + " is not this form");
+                    ThrowReadError(f.Line, f.Column,
+                                   "unresolved reference to " + Quoted(f.Name) + ": " +
+                                       Quoted(name.substr(0, dot)) + " is not this form");
                 name.remove_prefix(dot + 1);
             }
             TComponent* target = SameText(name, root_->Name()) ? root_ : root_->FindComponent(name);
@@ -583,7 +634,8 @@ private:
 std::string ReadAll(TStream& stream) {
     std::string text;
     char buf[65536];
-    for (int64_t n; (n = stream.Read(buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    for (int64_t n; (n = stream.Read(buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
     return text;
 }
 
@@ -598,7 +650,9 @@ TComponent* ReadComponentFromText(std::string_view text, TComponent* root, TFill
     return TFormReader(text, nullptr, root).Read();
 }
 
-TComponent* ReadComponent(TStream& stream, TComponent* owner) { return ReadComponentFromText(ReadAll(stream), owner); }
+TComponent* ReadComponent(TStream& stream, TComponent* owner) {
+    return ReadComponentFromText(ReadAll(stream), owner);
+}
 TComponent* ReadComponent(TStream& stream, TComponent* root, TFillRoot) {
     return ReadComponentFromText(ReadAll(stream), root, fillRoot);
 }

@@ -23,7 +23,9 @@ constexpr size_t StringPieceBytes = 64;
 // Binary data is written 32 bytes (64 hex digits) a line.
 constexpr size_t BinaryLineBytes = 32;
 
-void AppendIndent(std::string& out, int level) { out.append(static_cast<size_t>(level) * 2, ' '); }
+void AppendIndent(std::string& out, int level) {
+    out.append(static_cast<size_t>(level) * 2, ' ');
+}
 
 // Encodes one piece of a string: printable ASCII and other UTF-8 text inside quotes (quotes
 // doubled), control characters as #nn. A byte that is not valid UTF-8 is written as #nn of its
@@ -73,7 +75,8 @@ std::vector<std::string_view> SplitPieces(std::string_view s) {
     std::vector<std::string_view> pieces;
     while (s.size() > StringPieceBytes) {
         size_t cut = StringPieceBytes;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+            --cut;
         if (cut == 0) cut = StringPieceBytes;
         pieces.push_back(s.substr(0, cut));
         s.remove_prefix(cut);
@@ -136,7 +139,8 @@ public:
     void DefineProperty(const std::string& name, TReaderProc, TWriterProc writeData, bool hasData) override {
         if (hasData && writeData) Entries.push_back({name, std::move(writeData), {}, false});
     }
-    void DefineBinaryProperty(const std::string& name, TStreamProc, TStreamProc writeData, bool hasData) override {
+    void DefineBinaryProperty(const std::string& name, TStreamProc, TStreamProc writeData,
+                              bool hasData) override {
         if (hasData && writeData) Entries.push_back({name, {}, std::move(writeData), true});
     }
     bool IsReading() const override { return false; }
@@ -241,7 +245,8 @@ private:
         WriteProperties(c, std::string(), level + 1);
         std::vector<TComponent*> children;
         c->GetChildren([&](TComponent* child) { children.push_back(child); }, root_);
-        for (TComponent* child : children) WriteObject(child, level + 1);
+        for (TComponent* child : children)
+            WriteObject(child, level + 1);
         AppendIndent(out_, level);
         out_ += "end\n";
     }
@@ -310,13 +315,11 @@ private:
         case TTypeKind::Class: {
             auto* c = dynamic_cast<TComponent*>(GetObjectProp(obj, p));
             if (!c || c->Name().empty()) return; // an unnamed component cannot be referred to
-            if (c != root_ && c->Owner() && c->Owner() != root_ && !c->Owner()->Name().empty())
-            {
+            if (c != root_ && c->Owner() && c->Owner() != root_ && !c->Owner()->Name().empty()) {
                 value = c->Owner()->Name();
                 value += '.';
                 value += c->Name();
-            }
-            else
+            } else
                 value = c->Name();
             break;
         }

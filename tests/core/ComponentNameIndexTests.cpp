@@ -67,8 +67,10 @@ TEST(ComponentNameIndex, FollowsInsertRemoveAndRenameInLargeOwners) {
 TEST(ComponentNameIndex, BroadcastTellsEachRemainingComponentOnceWhenOneIsFreedMeanwhile) {
     TComponent owner(nullptr);
     std::vector<TFreeingWatcher*> w;
-    for (int i = 0; i < 4; ++i) w.push_back(new TFreeingWatcher(&owner));
-    for (TFreeingWatcher* x : w) x->inserts = 0;
+    for (int i = 0; i < 4; ++i)
+        w.push_back(new TFreeingWatcher(&owner));
+    for (TFreeingWatcher* x : w)
+        x->inserts = 0;
     w[3]->victim = w[1]; // the last is told first and frees a lower one
     new TComponent(&owner);
     EXPECT_EQ(owner.ComponentCount(), 4);

@@ -14,15 +14,23 @@ struct BadForm {
     const char* words;
 };
 
-void PrintTo(const BadForm& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const BadForm& row, std::ostream* os) {
+    *os << row.name;
+}
 
-std::string Form(const std::string& body) { return "object F: TTestForm\n" + body + "end\n"; }
-std::string Button(const std::string& props) { return Form("  object B: TTestButton\n" + props + "  end\n"); }
+std::string Form(const std::string& body) {
+    return "object F: TTestForm\n" + body + "end\n";
+}
+std::string Button(const std::string& props) {
+    return Form("  object B: TTestButton\n" + props + "  end\n");
+}
 
 std::string Nested(const char* open, int count, const char* close) {
     std::string s;
-    for (int i = 0; i < count; ++i) s += open;
-    for (int i = 0; i < count; ++i) s += close;
+    for (int i = 0; i < count; ++i)
+        s += open;
+    for (int i = 0; i < count; ++i)
+        s += close;
     return s;
 }
 
@@ -45,7 +53,8 @@ const std::vector<BadForm>& BadForms() {
         {"WrongDefinedValue", Button("    Items.Strings = 'a'\n"), 3, "'(' expected but string found"},
         {"BinaryForList", Button("    Items.Strings = {00}\n"), 3, "'(' expected but binary data found"},
         {"ListForBinary", Button("    Font.Data = ('a')\n"), 3, "binary data expected"},
-        {"UnknownEnumValue", Button("    Shape = tsHexagon\n"), 3, "'tsHexagon' is not a value of TTestShape"},
+        {"UnknownEnumValue", Button("    Shape = tsHexagon\n"), 3,
+         "'tsHexagon' is not a value of TTestShape"},
         {"UnknownBoolean", Form("  Visible = Yes\n"), 2, "'Yes' is not a value of Boolean"},
         {"UnknownSetMember", Button("    Options = [tfBold, tfWide]\n"), 3, "'tfWide' is not a member"},
         {"SetWithoutComma", Button("    Options = [tfBold tfItalic]\n"), 3, "',' or ']' expected"},
@@ -56,28 +65,37 @@ const std::vector<BadForm>& BadForms() {
         {"UnterminatedString", Form("  Left = 1\n  Caption = 'abc\n"), 3, "unterminated string"},
         {"OddHexDigits", Button("    Font.Data = {\n      0A0}\n"), 4, "odd number of hex digits"},
         {"BadHexDigit", Button("    Font.Data = {0AZZ}\n"), 3, "bad hex digit 'Z'"},
-        {"ObjectWithoutEnd", "object F: TTestForm\n  object B: TTestButton\n  end\n", 4, "'end' of object 'F' (line 1)"},
+        {"ObjectWithoutEnd", "object F: TTestForm\n  object B: TTestButton\n  end\n", 4,
+         "'end' of object 'F' (line 1)"},
         {"TextAfterFinalEnd", Form("") + "object G: TTestForm\nend\n", 3, "text after the final 'end'"},
         {"TruncatedValue", "object F: TTestForm\n  Left =", 2, "but end of file found"},
-        {"TruncatedList", "object F: TTestForm\n  object B: TTestButton\n    Items.Strings = (\n      'a'\n", 5,
-         "')' expected but end of file found"},
+        {"TruncatedList", "object F: TTestForm\n  object B: TTestButton\n    Items.Strings = (\n      'a'\n",
+         5, "')' expected but end of file found"},
         {"UnresolvedReference", Button("    Buddy = Nobody\n"), 3, "unresolved reference to 'Nobody'"},
         {"ReferenceIntoAnotherForm", Button("    Buddy = Other.B\n"), 3, "unresolved reference to 'Other.B'"},
         {"ReferenceOfTheWrongClass", Form("  ActiveControl = T\n  object T: TTestTimer\n  end\n"), 2,
          "cannot set 'ActiveControl'"},
-        {"UnknownEventHandler", Form("  OnShow = NoSuchHandler\n"), 2, "unknown event handler 'NoSuchHandler'"},
+        {"UnknownEventHandler", Form("  OnShow = NoSuchHandler\n"), 2,
+         "unknown event handler 'NoSuchHandler'"},
         {"HandlerOfTheWrongSignature", Form("  OnShow = Resized\n"), 2, "cannot set 'OnShow': Incompatible"},
-        {"SetterThrows", Button("    Left = 4\n    Limit = -1\n"), 4, "cannot set 'Limit': Limit must not be negative"},
-        {"DuplicateName", Form("  object B: TTestButton\n  end\n  object b: TTestTimer\n  end\n"), 4, "already exists"},
+        {"SetterThrows", Button("    Left = 4\n    Limit = -1\n"), 4,
+         "cannot set 'Limit': Limit must not be negative"},
+        {"DuplicateName", Form("  object B: TTestButton\n  end\n  object b: TTestTimer\n  end\n"), 4,
+         "already exists"},
         {"LoadedThrows", Form("  object T: TTestTimer\n    Interval = -5\n  end\n"), 2,
          "Loaded of 'T' failed: Interval must not be negative"},
-        {"DefinedReaderThrows", Form("  Settings = (\n    <\n      item\n        Caption = 'x'\n        List = (1 2)\n      end\n      item\n      end>)\n"),
+        {"DefinedReaderThrows",
+         Form("  Settings = (\n    <\n      item\n        Caption = 'x'\n        List = (1 2)\n      end\n   "
+              "   item\n      end>)\n"),
          2, "cannot read 'Settings': unsupported value"},
-        {"CollectionItemWithoutEnd", Form("  Settings = (<item Left = 1>)\n"), 2, "property name or 'end' expected but '>'"},
+        {"CollectionItemWithoutEnd", Form("  Settings = (<item Left = 1>)\n"), 2,
+         "property name or 'end' expected but '>'"},
         {"CollectionWithoutItem", Form("  Settings = (<Left = 1>)\n"), 2, "'item' or '>' expected"},
-        {"ObjectsTenThousandDeep", "object F: TTestForm\n" + Nested("object TTestControl\n", 10000, "end\n") + "end\n",
+        {"ObjectsTenThousandDeep",
+         "object F: TTestForm\n" + Nested("object TTestControl\n", 10000, "end\n") + "end\n",
          MaxFormNesting + 1, "nested too deeply"},
-        {"ListsTenThousandDeep", Button("    Items.Strings = " + Nested("(", 10000, ")") + "\n"), 3, "nested too deeply"},
+        {"ListsTenThousandDeep", Button("    Items.Strings = " + Nested("(", 10000, ")") + "\n"), 3,
+         "nested too deeply"},
     };
     return rows;
 }
@@ -87,7 +105,9 @@ protected:
     void SetUp() override { RegisterFormTestClasses(); }
 };
 
-std::string RowName(const ::testing::TestParamInfo<BadForm>& info) { return info.param.name; }
+std::string RowName(const ::testing::TestParamInfo<BadForm>& info) {
+    return info.param.name;
+}
 
 } // namespace
 
@@ -128,8 +148,9 @@ TEST(FormFilesErrors, FillingARootOfAnotherClassIsAnError) {
         ReadComponentFromText("object F: TMainForm\nend\n", &form, fillRoot);
         FAIL() << "no error";
     } catch (const EReadError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 1, column 1: the text describes a TMainForm, not a TTestForm"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("line 1, column 1: the text describes a TMainForm, not a TTestForm"),
+            std::string::npos)
             << e.what();
     }
     EXPECT_EQ(form.Name(), "");

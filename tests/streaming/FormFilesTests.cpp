@@ -18,7 +18,9 @@ protected:
     }
 };
 
-template <class T> T* Find(TComponent* root, const char* name) { return dynamic_cast<T*>(root->FindComponent(name)); }
+template <class T> T* Find(TComponent* root, const char* name) {
+    return dynamic_cast<T*>(root->FindComponent(name));
+}
 
 // A form that uses every kind of property, built in code.
 std::unique_ptr<TMainForm> BuildForm() {
@@ -54,7 +56,8 @@ std::unique_ptr<TMainForm> BuildForm() {
     b1->Font()->SetStyle({tfUnderline});
     b1->Font()->SetColor(tcRed);
     b1->Font()->SetName("Mono");
-    for (int i = 0; i < 40; ++i) b1->Font()->Data.push_back(static_cast<uint8_t>(i * 7));
+    for (int i = 0; i < 40; ++i)
+        b1->Font()->Data.push_back(static_cast<uint8_t>(i * 7));
     b1->Items()->Add("one");
     b1->Items()->Add("two's");
     b1->Items()->Add("gr\xC3\xBC\xC3\x9F \xE2\x82\xAC");
@@ -230,8 +233,9 @@ TEST_F(FormFiles, PropertiesArriveThroughSettersInFileOrder) {
     std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
     EXPECT_FALSE(Find<TTestButton>(root.get(), "A")->Down());
     EXPECT_TRUE(Find<TTestButton>(root.get(), "B")->Down());
-    EXPECT_EQ(Log(), (std::vector<std::string>{"A.Down", "A.GroupIndex", "A.Top", "A.Left", "Font.Style", "Font.Height",
-                                               "B.GroupIndex", "B.Down", "Loaded:F", "Loaded:A", "Loaded:B"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"A.Down", "A.GroupIndex", "A.Top", "A.Left", "Font.Style",
+                                               "Font.Height", "B.GroupIndex", "B.Down", "Loaded:F",
+                                               "Loaded:A", "Loaded:B"}));
 }
 
 TEST_F(FormFiles, LoadingStateDuringReadingAndLoadedOnceAfterwardsInCreationOrder) {
@@ -261,18 +265,18 @@ TEST_F(FormFiles, LoadingStateDuringReadingAndLoadedOnceAfterwardsInCreationOrde
     EXPECT_TRUE(p->ownerLoadingAtCreate);
     EXPECT_TRUE(inner->ownerLoadingAtCreate);
     EXPECT_EQ(t->loadedCount, 1);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"P.Caption", "Inner.Caption", "F.Caption", "Loaded:F", "Loaded:P",
-                                               "Loaded:Inner", "Loaded:T"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"P.Caption", "Inner.Caption", "F.Caption", "Loaded:F",
+                                               "Loaded:P", "Loaded:Inner", "Loaded:T"}));
 }
 
 TEST_F(FormFiles, ReferencesResolveAfterTheWholeFileAndClearOnRemoval) {
     const char* text = "object F: TTestForm\n"
                        "  ActiveControl = b\n" // forward, case-insensitive
                        "  object A: TTestButton\n"
-                       "    Buddy = F\n"       // the root itself
+                       "    Buddy = F\n" // the root itself
                        "  end\n"
                        "  object B: TTestButton\n"
-                       "    Buddy = F.A\n"     // Owner.Name with the root's own name
+                       "    Buddy = F.A\n" // Owner.Name with the root's own name
                        "  end\n"
                        "  object C: TTestButton\n"
                        "    Buddy = nil\n"
@@ -316,7 +320,8 @@ TEST_F(FormFiles, ReferenceToAComponentOfAnotherRootIsWrittenWithItsOwner) {
         delete ReadComponentFromText(text, nullptr);
         ADD_FAILURE() << "no error";
     } catch (const EReadError& e) {
-        EXPECT_NE(std::string(e.what()).find("unresolved reference to 'Other.Shared'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("unresolved reference to 'Other.Shared'"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -357,8 +362,9 @@ TEST_F(FormFiles, StreamAndFileVariantsCarryTheSameText) {
     std::unique_ptr<TComponent> fromStream(ReadComponent(stream, nullptr));
     EXPECT_EQ(WriteComponentToText(fromStream.get()), kFormText);
 
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("formfiles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("formfiles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
     WriteComponentToFile(path.string(), form.get());
     TMainForm filled(nullptr);
     ReadComponentFromFile(path.string(), &filled, fillRoot);
@@ -370,8 +376,10 @@ TEST_F(FormFiles, StreamAndFileVariantsCarryTheSameText) {
 TEST_F(FormFiles, DeepButValidNestingIsReadAndWritten) {
     std::string text = "object F: TTestForm\n";
     const int depth = 200;
-    for (int i = 0; i < depth; ++i) text += "object C" + std::to_string(i) + ": TTestControl\n";
-    for (int i = 0; i < depth; ++i) text += "end\n";
+    for (int i = 0; i < depth; ++i)
+        text += "object C" + std::to_string(i) + ": TTestControl\n";
+    for (int i = 0; i < depth; ++i)
+        text += "end\n";
     text += "end\n";
     std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
     EXPECT_EQ(root->ComponentCount(), depth);
@@ -397,9 +405,9 @@ TEST_F(FormFiles, DefinedListsCarryEveryValueKindAndNest) {
                        "end\n";
     std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
     auto* f = dynamic_cast<TTestForm*>(root.get());
-    EXPECT_EQ(f->Settings, (std::vector<std::string>{"(", "i:5", "f:-1.500000", "s:abc", "b:1", "b:0", "id:someIdent", "(",
-                                                     "f:2.000000", "(", ")", ")",
-                                                     "f:100000000000000000000.000000", ")"}));
+    EXPECT_EQ(f->Settings,
+              (std::vector<std::string>{"(", "i:5", "f:-1.500000", "s:abc", "b:1", "b:0", "id:someIdent", "(",
+                                        "f:2.000000", "(", ")", ")", "f:100000000000000000000.000000", ")"}));
     EXPECT_EQ(WriteComponentToText(f), text);
 }
 
@@ -418,8 +426,8 @@ TEST_F(FormFiles, IntegerFormsAndRanges) {
         {"identifier", "Color", "TCRED", tcRed},
     };
     for (const Row& r : rows) {
-        std::string text = std::string("object F: TTestForm\n  object B: TTestButton\n    ") + r.prop + " = " + r.value +
-                           "\n  end\nend\n";
+        std::string text = std::string("object F: TTestForm\n  object B: TTestButton\n    ") + r.prop +
+                           " = " + r.value + "\n  end\nend\n";
         std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
         EXPECT_EQ(GetOrdProp(root->FindComponent("B"), r.prop), r.expected) << r.name;
     }
@@ -436,7 +444,8 @@ public:
         filer.DefineProperty(
             "Bad", nullptr,
             [this](TWriter& w) {
-                for (int i = 0; i < values; ++i) w.WriteInteger(i);
+                for (int i = 0; i < values; ++i)
+                    w.WriteInteger(i);
             },
             true);
     }

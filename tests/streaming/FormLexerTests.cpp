@@ -10,7 +10,8 @@ std::vector<TFormTokenData> Tokens(std::string_view text) {
     TFormLexer lexer(text);
     std::vector<TFormTokenData> out;
     TFormTokenData t;
-    while (lexer.Next(t)) out.push_back(t);
+    while (lexer.Next(t))
+        out.push_back(t);
     return out;
 }
 
@@ -28,23 +29,23 @@ TEST(FormLexer, TokensCarryKindValueLineAndColumn) {
         std::string_view text;
     };
     const Expect want[] = {
-        {TFormToken::KwObject, 1, 1, "object"}, {TFormToken::Ident, 1, 8, "Form1"},
-        {TFormToken::Colon, 1, 13, ":"},        {TFormToken::Ident, 1, 15, "TForm1"},
+        {TFormToken::KwObject, 1, 1, "object"},   {TFormToken::Ident, 1, 8, "Form1"},
+        {TFormToken::Colon, 1, 13, ":"},          {TFormToken::Ident, 1, 15, "TForm1"},
         {TFormToken::Ident, 2, 3, "Font.Height"}, {TFormToken::Equals, 2, 15, "="},
-        {TFormToken::Integer, 2, 17, "-11"},    {TFormToken::Ident, 3, 3, "Color"},
-        {TFormToken::Equals, 3, 9, "="},        {TFormToken::Integer, 3, 11, "$80000000"},
-        {TFormToken::Ident, 3, 21, "X"},        {TFormToken::Equals, 3, 23, "="},
-        {TFormToken::Float, 3, 25, "1.5e3"},    {TFormToken::Ident, 3, 31, "Y"},
-        {TFormToken::Equals, 3, 33, "="},       {TFormToken::Float, 3, 35, "-0.25"},
-        {TFormToken::Ident, 4, 3, "S"},         {TFormToken::Equals, 4, 5, "="},
-        {TFormToken::LBracket, 4, 7, "["},      {TFormToken::Ident, 4, 8, "a"},
-        {TFormToken::Comma, 4, 9, ","},         {TFormToken::Ident, 4, 11, "b"},
-        {TFormToken::RBracket, 4, 12, "]"},     {TFormToken::Ident, 4, 14, "L"},
-        {TFormToken::Equals, 4, 16, "="},       {TFormToken::LParen, 4, 18, "("},
-        {TFormToken::RParen, 4, 20, ")"},       {TFormToken::Ident, 4, 22, "C"},
-        {TFormToken::Equals, 4, 24, "="},       {TFormToken::LAngle, 4, 26, "<"},
-        {TFormToken::Ident, 4, 28, "item"},     {TFormToken::KwEnd, 4, 33, "end"},
-        {TFormToken::RAngle, 4, 37, ">"},       {TFormToken::KwEnd, 5, 1, "END"},
+        {TFormToken::Integer, 2, 17, "-11"},      {TFormToken::Ident, 3, 3, "Color"},
+        {TFormToken::Equals, 3, 9, "="},          {TFormToken::Integer, 3, 11, "$80000000"},
+        {TFormToken::Ident, 3, 21, "X"},          {TFormToken::Equals, 3, 23, "="},
+        {TFormToken::Float, 3, 25, "1.5e3"},      {TFormToken::Ident, 3, 31, "Y"},
+        {TFormToken::Equals, 3, 33, "="},         {TFormToken::Float, 3, 35, "-0.25"},
+        {TFormToken::Ident, 4, 3, "S"},           {TFormToken::Equals, 4, 5, "="},
+        {TFormToken::LBracket, 4, 7, "["},        {TFormToken::Ident, 4, 8, "a"},
+        {TFormToken::Comma, 4, 9, ","},           {TFormToken::Ident, 4, 11, "b"},
+        {TFormToken::RBracket, 4, 12, "]"},       {TFormToken::Ident, 4, 14, "L"},
+        {TFormToken::Equals, 4, 16, "="},         {TFormToken::LParen, 4, 18, "("},
+        {TFormToken::RParen, 4, 20, ")"},         {TFormToken::Ident, 4, 22, "C"},
+        {TFormToken::Equals, 4, 24, "="},         {TFormToken::LAngle, 4, 26, "<"},
+        {TFormToken::Ident, 4, 28, "item"},       {TFormToken::KwEnd, 4, 33, "end"},
+        {TFormToken::RAngle, 4, 37, ">"},         {TFormToken::KwEnd, 5, 1, "END"},
     };
     std::vector<TFormTokenData> got = Tokens(text);
     ASSERT_EQ(got.size(), std::size(want));

@@ -43,7 +43,8 @@ inline constexpr int32_t tcRed = 0x0000FF;
 inline constexpr int32_t tcFace = static_cast<int32_t>(0x8000000F);
 inline const TTypeInfo& TypeInfoTestColor() {
     static const TTypeInfo t = [] {
-        static const std::pair<const char*, int64_t> names[] = {{"tcBlack", tcBlack}, {"tcRed", tcRed}, {"tcFace", tcFace}};
+        static const std::pair<const char*, int64_t> names[] = {
+            {"tcBlack", tcBlack}, {"tcRed", tcRed}, {"tcFace", tcFace}};
         TTypeInfo i = TypeInfoInteger();
         i.Name = "TTestColor";
         i.IntToIdent = [](int64_t v, std::string& n) {
@@ -106,7 +107,8 @@ public:
                 Data.assign(static_cast<size_t>(s.Size()), 0);
                 s.ReadBuffer(Data.data(), static_cast<int64_t>(Data.size()));
             },
-            [this](TStream& s) { s.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size())); }, !Data.empty());
+            [this](TStream& s) { s.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size())); },
+            !Data.empty());
     }
 
 private:
@@ -117,12 +119,13 @@ private:
 };
 
 inline const TClassInfo& TTestFont::StaticClassInfo() {
-    static const TClassInfo info = ClassBuilder<TTestFont>("TTestFont")
-                                       .Prop("Height", &TTestFont::Height, &TTestFont::SetHeight, -11)
-                                       .Prop("Style", &TTestFont::Style, &TTestFont::SetStyle, TTestFontStyles{})
-                                       .Prop("Color", TypeInfoTestColor(), &TTestFont::Color, &TTestFont::SetColor, tcBlack)
-                                       .Prop("Name", &TTestFont::Name, &TTestFont::SetName, std::string("Sans"))
-                                       .Build();
+    static const TClassInfo info =
+        ClassBuilder<TTestFont>("TTestFont")
+            .Prop("Height", &TTestFont::Height, &TTestFont::SetHeight, -11)
+            .Prop("Style", &TTestFont::Style, &TTestFont::SetStyle, TTestFontStyles{})
+            .Prop("Color", TypeInfoTestColor(), &TTestFont::Color, &TTestFont::SetColor, tcBlack)
+            .Prop("Name", &TTestFont::Name, &TTestFont::SetName, std::string("Sans"))
+            .Build();
     return info;
 }
 
@@ -130,9 +133,11 @@ inline const TClassInfo& TTestFont::StaticClassInfo() {
 class TTestControl : public TComponent {
     VCL_CLASS(TTestControl, TComponent)
 public:
-    explicit TTestControl(TComponent* owner) : TComponent(owner), ownerLoadingAtCreate(owner && owner->Loading()) {}
+    explicit TTestControl(TComponent* owner)
+        : TComponent(owner), ownerLoadingAtCreate(owner && owner->Loading()) {}
     ~TTestControl() override {
-        for (TTestControl* c : children_) c->parent_ = nullptr;
+        for (TTestControl* c : children_)
+            c->parent_ = nullptr;
         children_.clear();
         SetParent(nullptr);
     }
@@ -180,7 +185,8 @@ public:
     TComponent* GetParentComponent() const override { return parent_; }
     void SetParentComponent(TComponent* value) override { SetParent(As<TTestControl>(value)); }
     void GetChildren(const TGetChildProc& proc, TComponent*) override {
-        for (TTestControl* c : std::vector<TTestControl*>(children_)) proc(c);
+        for (TTestControl* c : std::vector<TTestControl*>(children_))
+            proc(c);
     }
     void Loaded() override {
         TComponent::Loaded();
@@ -208,13 +214,14 @@ private:
 };
 
 inline const TClassInfo& TTestControl::StaticClassInfo() {
-    static const TClassInfo info = ClassBuilder<TTestControl>("TTestControl")
-                                       .Prop("Left", &TTestControl::Left, &TTestControl::SetLeft, 0)
-                                       .Prop("Top", &TTestControl::Top, &TTestControl::SetTop, 0)
-                                       .Prop("Visible", &TTestControl::Visible, &TTestControl::SetVisible, true)
-                                       .Prop("Caption", &TTestControl::Caption, &TTestControl::SetCaption, std::string())
-                                       .Prop("Color", TypeInfoTestColor(), &TTestControl::Color, &TTestControl::SetColor, tcFace)
-                                       .Build();
+    static const TClassInfo info =
+        ClassBuilder<TTestControl>("TTestControl")
+            .Prop("Left", &TTestControl::Left, &TTestControl::SetLeft, 0)
+            .Prop("Top", &TTestControl::Top, &TTestControl::SetTop, 0)
+            .Prop("Visible", &TTestControl::Visible, &TTestControl::SetVisible, true)
+            .Prop("Caption", &TTestControl::Caption, &TTestControl::SetCaption, std::string())
+            .Prop("Color", TypeInfoTestColor(), &TTestControl::Color, &TTestControl::SetColor, tcFace)
+            .Build();
     return info;
 }
 
@@ -288,18 +295,19 @@ private:
 };
 
 inline const TClassInfo& TTestButton::StaticClassInfo() {
-    static const TClassInfo info = ClassBuilder<TTestButton>("TTestButton")
-                                       .Prop("Shape", &TTestButton::Shape, &TTestButton::SetShape, tsSquare)
-                                       .Prop("Port", &TTestButton::Port, &TTestButton::SetPort, 80)
-                                       .Prop("Options", &TTestButton::Options, &TTestButton::SetOptions) // always stored
-                                       .Prop("GroupIndex", &TTestButton::GroupIndex, &TTestButton::SetGroupIndex, 0)
-                                       .Prop("Down", &TTestButton::Down, &TTestButton::SetDown, false)
-                                       .Prop("Limit", &TTestButton::Limit, &TTestButton::SetLimit, 0)
-                                       .Prop("Font", &TTestButton::Font, &TTestButton::SetFont)
-                                       .Prop("Items", &TTestButton::Items, &TTestButton::SetItems)
-                                       .Prop("Buddy", &TTestButton::Buddy, &TTestButton::SetBuddy)
-                                       .Event("OnClick", &TTestButton::OnClick)
-                                       .Build();
+    static const TClassInfo info =
+        ClassBuilder<TTestButton>("TTestButton")
+            .Prop("Shape", &TTestButton::Shape, &TTestButton::SetShape, tsSquare)
+            .Prop("Port", &TTestButton::Port, &TTestButton::SetPort, 80)
+            .Prop("Options", &TTestButton::Options, &TTestButton::SetOptions) // always stored
+            .Prop("GroupIndex", &TTestButton::GroupIndex, &TTestButton::SetGroupIndex, 0)
+            .Prop("Down", &TTestButton::Down, &TTestButton::SetDown, false)
+            .Prop("Limit", &TTestButton::Limit, &TTestButton::SetLimit, 0)
+            .Prop("Font", &TTestButton::Font, &TTestButton::SetFont)
+            .Prop("Items", &TTestButton::Items, &TTestButton::SetItems)
+            .Prop("Buddy", &TTestButton::Buddy, &TTestButton::SetBuddy)
+            .Event("OnClick", &TTestButton::OnClick)
+            .Build();
     return info;
 }
 
@@ -379,7 +387,8 @@ public:
     void DefineProperties(TFiler& filer) override {
         TTestControl::DefineProperties(filer);
         filer.DefineProperty(
-            "Settings", [this](TReader& r) {
+            "Settings",
+            [this](TReader& r) {
                 Settings.clear();
                 ReadSettings(r);
             },
@@ -400,14 +409,27 @@ private:
         Settings.push_back("(");
         while (!r.EndOfList()) {
             switch (r.NextValue()) {
-            case TValueType::Integer: Settings.push_back("i:" + std::to_string(r.ReadInteger())); break;
-            case TValueType::Extended: Settings.push_back("f:" + std::to_string(r.ReadFloat())); break;
-            case TValueType::String: Settings.push_back("s:" + r.ReadString()); break;
+            case TValueType::Integer:
+                Settings.push_back("i:" + std::to_string(r.ReadInteger()));
+                break;
+            case TValueType::Extended:
+                Settings.push_back("f:" + std::to_string(r.ReadFloat()));
+                break;
+            case TValueType::String:
+                Settings.push_back("s:" + r.ReadString());
+                break;
             case TValueType::True:
-            case TValueType::False: Settings.push_back(r.ReadBoolean() ? "b:1" : "b:0"); break;
-            case TValueType::Ident: Settings.push_back("id:" + r.ReadIdent()); break;
-            case TValueType::List: ReadSettings(r); break;
-            default: throw EReadError("unsupported value in Settings");
+            case TValueType::False:
+                Settings.push_back(r.ReadBoolean() ? "b:1" : "b:0");
+                break;
+            case TValueType::Ident:
+                Settings.push_back("id:" + r.ReadIdent());
+                break;
+            case TValueType::List:
+                ReadSettings(r);
+                break;
+            default:
+                throw EReadError("unsupported value in Settings");
             }
         }
         r.ReadListEnd();
@@ -418,12 +440,18 @@ private:
         for (++i; i < Settings.size() && Settings[i] != ")"; ++i) {
             const std::string& e = Settings[i];
             std::string v = e.substr(e.find(':') + 1);
-            if (e == "(") WriteSettings(w, i);
-            else if (e.starts_with("i:")) w.WriteInteger(std::stoll(v));
-            else if (e.starts_with("f:")) w.WriteFloat(std::stod(v));
-            else if (e.starts_with("s:")) w.WriteString(v);
-            else if (e.starts_with("b:")) w.WriteBoolean(v == "1");
-            else w.WriteIdent(v);
+            if (e == "(")
+                WriteSettings(w, i);
+            else if (e.starts_with("i:"))
+                w.WriteInteger(std::stoll(v));
+            else if (e.starts_with("f:"))
+                w.WriteFloat(std::stod(v));
+            else if (e.starts_with("s:"))
+                w.WriteString(v);
+            else if (e.starts_with("b:"))
+                w.WriteBoolean(v == "1");
+            else
+                w.WriteIdent(v);
         }
         w.WriteListEnd();
     }
@@ -433,15 +461,16 @@ private:
 };
 
 inline const TClassInfo& TTestForm::StaticClassInfo() {
-    static const TClassInfo info = ClassBuilder<TTestForm>("TTestForm")
-                                       .Prop("ActiveControl", &TTestForm::ActiveControl, &TTestForm::SetActiveControl)
-                                       .Prop("Version", &TTestForm::Version, &TTestForm::SetVersion) // always stored
-                                       .Event("OnShow", &TTestForm::OnShow)
-                                       .Method("ButtonClick", &TTestForm::ButtonClick)
-                                       .Method("FormShow", &TTestForm::FormShow)
-                                       .Method("TimerTick", &TTestForm::TimerTick)
-                                       .Method("Resized", &TTestForm::Resized)
-                                       .Build();
+    static const TClassInfo info =
+        ClassBuilder<TTestForm>("TTestForm")
+            .Prop("ActiveControl", &TTestForm::ActiveControl, &TTestForm::SetActiveControl)
+            .Prop("Version", &TTestForm::Version, &TTestForm::SetVersion) // always stored
+            .Event("OnShow", &TTestForm::OnShow)
+            .Method("ButtonClick", &TTestForm::ButtonClick)
+            .Method("FormShow", &TTestForm::FormShow)
+            .Method("TimerTick", &TTestForm::TimerTick)
+            .Method("Resized", &TTestForm::Resized)
+            .Build();
     return info;
 }
 
@@ -460,7 +489,8 @@ inline const TClassInfo& TMainForm::StaticClassInfo() {
 inline void RegisterFormTestClasses() {
     static const bool registered = [] {
         RegisterClasses({&TTestControl::StaticClassInfo(), &TTestButton::StaticClassInfo(),
-                         &TTestTimer::StaticClassInfo(), &TTestForm::StaticClassInfo(), &TMainForm::StaticClassInfo()});
+                         &TTestTimer::StaticClassInfo(), &TTestForm::StaticClassInfo(),
+                         &TMainForm::StaticClassInfo()});
         return true;
     }();
     (void)registered;
