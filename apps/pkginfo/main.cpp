@@ -4,6 +4,9 @@
 //                       options, version record) read from the file without loading it
 //   pkginfo --all DIR   loads every package in DIR, one after the other, and prints its identity,
 //                       description, version and what its Register puts on the palette
+//   pkginfo --language-module PACKAGE LOCALE DESCRIPTION
+//                       writes PACKAGE.LOCALE, a language resource module holding the description
+//                       (used instead of the package's own when the locale is LOCALE)
 //
 // Exit status: 0 when every file could be read (and, with --all, loaded), 1 otherwise.
 #include <algorithm>
@@ -200,7 +203,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << "usage: pkginfo FILE...      print the records of package files\n"
-                     "       pkginfo --all DIR    load every package in DIR and describe it\n";
+                     "       pkginfo --all DIR    load every package in DIR and describe it\n"
+                     "       pkginfo --language-module PACKAGE LOCALE DESCRIPTION\n"
+                     "                            write PACKAGE.LOCALE holding a translated description\n";
         return args.empty() ? 1 : 0;
     }
     bool ok = true;
@@ -210,6 +215,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         ok = LoadAll(args[1]);
+    } else if (args[0] == "--language-module") {
+        if (args.size() != 4) {
+            std::cerr << "pkginfo: --language-module takes PACKAGE LOCALE DESCRIPTION\n";
+            return 1;
+        }
+        try {
+            (void)vcl::ReadPackageFile(args[1]).Identity(); // only beside a real package
+            const std::string path = args[1] + "." + args[2];
+            vcl::WriteResourceModule(path, {{"DESCRIPTION", vcl::EncodeDescription(args[3])}});
+            std::cout << "wrote " << path << "\n";
+        } catch (const vcl::Exception& e) {
+            std::cout << "pkginfo: " << e.Message() << "\n";
+            ok = false;
+        }
     } else {
         for (size_t i = 0; i < args.size(); ++i) {
             if (i) std::cout << "\n";

@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include "packages/Packages.h"
 
 namespace {
 
@@ -14,8 +17,8 @@ struct ToolRun {
     int Status = -1;
 };
 
-ToolRun Pkginfo(const std::string& args) {
-    const std::string command = KIV_BUILD_DIR "/bin/pkginfo " + args + " 2>&1";
+ToolRun Pkginfo(const std::string& args, const std::string& env = "LC_ALL=C") {
+    const std::string command = "env " + env + " " KIV_BUILD_DIR "/bin/pkginfo " + args + " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -49,4 +52,21 @@ TEST(Pkginfo, FailsOnFilesThatAreNoPackages) {
     EXPECT_NE(run.Output.find("carries no package records"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("\"KIV URL\""), std::string::npos) << run.Output; // the other file still printed
     EXPECT_EQ(Pkginfo("").Status, 1);
+}
+
+TEST(Pkginfo, WritesALanguageModuleThatTheHostUses) {
+    const std::string dir = testing::TempDir() + "pkginfo-lang";
+    std::filesystem::create_directories(dir);
+    const std::string package = dir + "/kiv_url.so";
+    std::filesystem::copy_file(KIV_BUILD_DIR "/lib/kiv_url.so", package,
+                               std::filesystem::copy_options::overwrite_existing);
+    const ToolRun made = Pkginfo("--language-module " + package + " da 'KIV Internetadresse'");
+    EXPECT_EQ(made.Status, 0) << made.Output;
+    const ToolRun shown = Pkginfo(package, "LC_ALL=da_DK.UTF-8");
+    EXPECT_NE(shown.Output.find("Language resource module: " + package + ".da"), std::string::npos) << shown.Output;
+    vcl::SetPackageLocale("da_DK");
+    EXPECT_EQ(vcl::GetPackageDescription(package), "KIV Internetadresse");
+    vcl::SetPackageLocale("");
+    EXPECT_EQ(Pkginfo("--language-module " + dir + "/missing.so da x").Status, 1);
+    std::filesystem::remove_all(dir);
 }
