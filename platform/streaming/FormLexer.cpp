@@ -4,8 +4,12 @@
 #include <cstdio>
 
 #include "core/ClassInfo.h"
+#include "streaming/FormUtf8.h"
 
 namespace vcl {
+
+using formutf8::AppendUtf8;
+using formutf8::Utf8SequenceLength;
 
 namespace {
 
@@ -85,7 +89,7 @@ void ThrowReadError(int line, int column, const std::string& message) {
     throw EReadError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message);
 }
 
-bool AppendUtf8(std::string& out, uint32_t cp) {
+bool formutf8::AppendUtf8(std::string& out, uint32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -105,7 +109,7 @@ bool AppendUtf8(std::string& out, uint32_t cp) {
     return true;
 }
 
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
+size_t formutf8::Utf8SequenceLength(std::string_view s, size_t i) {
     auto at = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
     unsigned b0 = at(i);
     if (b0 < 0x80) return 1;

@@ -13,8 +13,11 @@
 #include "core/Stream.h"
 #include "streaming/FormFiles.h"
 #include "streaming/FormLexer.h"
+#include "streaming/FormUtf8.h"
 
 namespace vcl {
+
+using formutf8::Utf8SequenceLength;
 
 namespace {
 
