@@ -48,7 +48,7 @@ void CookMouse(const TRawInput& in) {
     if (s.Capture && Find(s.Capture))
         target = s.Capture;
     else
-        target = HitWindow(in.Pt, &hit);
+        target = HitWindow(in.Pt, &hit, true);
     Wnd* w = Find(target);
     if (!w) {
         // Over the bare desktop: no message, but the window the pointer left hears of it.
@@ -224,7 +224,7 @@ void RunMouseTracking(TPoint pt) {
 
 void DefaultMouseTrack(TPoint pt) {
     State& s = S();
-    uintptr_t target = HitWindow(pt, nullptr);
+    uintptr_t target = HitWindow(pt, nullptr, true);
     uintptr_t old = s.MouseWindow;
     if (target == old) return;
     uintptr_t capture = Find(s.Capture) ? s.Capture : 0;

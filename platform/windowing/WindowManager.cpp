@@ -1069,7 +1069,7 @@ uintptr_t HitIn(Wnd* w, TPoint pt, int* hitCode) {
 
 } // namespace
 
-uintptr_t HitWindow(TPoint pt, int* hitCode) {
+uintptr_t HitWindow(TPoint pt, int* hitCode, bool forInput) {
     std::vector<uintptr_t> tops;
     tops.reserve(S().Desktop->Children.size());
     for (Wnd* t : S().Desktop->Children) tops.push_back(t->Handle);
@@ -1077,6 +1077,12 @@ uintptr_t HitWindow(TPoint pt, int* hitCode) {
         Wnd* w = Find(t);
         if (!w) continue;
         if (uintptr_t hit = HitIn(w, pt, hitCode)) return hit;
+        // A disabled top-level window swallows the pointer: input never falls through it to the
+        // windows beneath (a form behind a modal dialog).
+        if (forInput && (w->Style & WS_DISABLED) && Shown(w)) {
+            TRect r = ScreenRect(w);
+            if (pt.X >= r.Left && pt.X < r.Right && pt.Y >= r.Top && pt.Y < r.Bottom) return 0;
+        }
     }
     return 0;
 }

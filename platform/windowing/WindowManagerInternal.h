@@ -134,7 +134,9 @@ void InvalidateScreenArea(const TRegion& area);
 // Turns the next raw input event into messages; false when none was left.
 bool CookOneInput();
 void RunMouseTracking(TPoint screenPt);
-uintptr_t HitWindow(TPoint screenPt, int* hitCode);
+// The window under a screen point. For input, a disabled top-level window under the point stops
+// the search (null) instead of letting the point through to what lies beneath.
+uintptr_t HitWindow(TPoint screenPt, int* hitCode, bool forInput = false);
 // Forgets queued messages of a window that is going away.
 void PurgeWindowMessages(uintptr_t handle);
 void DrawFrame(Wnd* w);

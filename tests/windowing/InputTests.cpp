@@ -276,3 +276,17 @@ TEST_F(Input, EnterAndLeaveCanBeTrackedByAReplacementHook) {
     Application->ProcessMessages();
     EXPECT_EQ(log.Take(), (Lines{"A:MOVE(50,50)", "A:ENTER"}));
 }
+
+TEST_F(Input, DisabledWindowsTakeNoInputAndLetNothingThrough) {
+    HWND child = log.Make("AC", WS_CHILD | WS_VISIBLE | WS_DISABLED, Bounds(10, 10, 20, 20), a);
+    HWND cover = log.Make("Cover", WS_POPUP | WS_VISIBLE | WS_DISABLED, Bounds(150, 150, 100, 100));
+    Application->ProcessMessages();
+    log.Only({WM_LBUTTONDOWN});
+    log.Take();
+    Desktop().Click(220, 160); // on the disabled top-level window over B: nobody gets the press
+    Desktop().Click(115, 115); // on the disabled child: its parent does
+    Application->ProcessMessages();
+    EXPECT_EQ(log.Take(), (Lines{"A:LDOWN(15,15)"}));
+    (void)child;
+    (void)cover;
+}
