@@ -79,7 +79,9 @@ TEST_F(ControlsTest, ShowActivateAndDestroyEvents) {
     std::vector<std::string> log;
     auto* a = new TForm(nullptr);
     TForm b(nullptr);
-    for (auto [f, name] : {std::pair<TForm*, std::string>{a, "a"}, {&b, "b"}}) {
+    for (const auto& entry : {std::pair<TForm*, std::string>{a, "a"}, {&b, "b"}}) {
+        TForm* f = entry.first;
+        std::string name = entry.second;
         f->SetBorderStyle(bsNone);
         f->SetBounds(name == "a" ? 0 : 100, 0, 50, 50);
         f->OnShow = [&log, name](TObject*) { log.push_back(name + " show"); };
