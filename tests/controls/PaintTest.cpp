@@ -13,6 +13,8 @@ TColor ColorOf(char c) {
     case 'R': return clRed;
     case 'B': return clBlue;
     case 'G': return clLime;
+    case 'S': return static_cast<TColor>(ColorToRGB(clBtnShadow));
+    case 'H': return static_cast<TColor>(ColorToRGB(clBtnHighlight));
     default: return clNone;
     }
 }
@@ -23,7 +25,7 @@ std::string Picture(const TBitmap& bmp) {
         for (int x = 0; x < bmp.Width(); ++x) {
             TColor p = bmp.Pixels(x, y);
             char c = '?';
-            for (char k : std::string("#.RBG"))
+            for (char k : std::string("#.RBGSH"))
                 if (ColorOf(k) == p) c = k;
             out += c;
         }
@@ -75,6 +77,28 @@ TEST_F(PaintFixture, PaintToDrawsFormAndChildrenExactly) {
                            "################\n";
     EXPECT_EQ(Picture(bmp), expected);
     EXPECT_FALSE(form.HandleAllocated()) << "PaintTo needs no window";
+}
+
+TEST_F(PaintFixture, FramedWindowedChildGetsASunkenFrameOnItsParent) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 8, 6);
+    auto* framed = new TCountingPanel(&form);
+    framed->SetControlStyle(framed->ControlStyle() + csFramed);
+    framed->SetBounds(2, 2, 3, 2);
+    framed->SetColor(clBlue);
+    framed->SetParent(&form);
+    TBitmap bmp(8, 6);
+    form.PaintTo(bmp.Canvas, 0, 0);
+    EXPECT_EQ(Picture(bmp), "........\n"
+                            ".SSSS...\n"
+                            ".SBBBH..\n"
+                            ".SBBBH..\n"
+                            "..HHHH..\n"
+                            "........\n");
+    framed->SetCtl3D(false); // only a 3-D control is framed
+    form.PaintTo(bmp.Canvas, 0, 0);
+    EXPECT_EQ(bmp.Pixels(1, 1), ColorOf('.'));
 }
 
 TEST_F(PaintFixture, PaintToOfAHiddenChildLeavesItOut) {
