@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -340,4 +341,16 @@ TEST(UnitInit, CounterDrivesStartUpAndShutDownOnce) {
     unit.Initialize(classes, startUp);
     EXPECT_EQ(unit.Counter(), 0);
     EXPECT_EQ(g_startUps, 1);
+}
+
+TEST(LinkedProgram, UsesTheComponentsWithoutLoadPackageOrRegister) {
+    FILE* pipe = popen(KIV_TEST_LIB_DIR "/kivtest_linked_probe 2>&1", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_EQ(out, "counter -1\nstartups 1\npalette 0\nabout alpha\nclass TKIVTestBeta\n");
 }
