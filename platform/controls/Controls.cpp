@@ -292,6 +292,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_uni
 }
 
 TControl::~TControl() {
+    *alive_ = false;
     Destroying_();
     if (gMouseControl == this) gMouseControl = nullptr;
     if (gCaptureControl == this) {
@@ -642,7 +643,11 @@ void TControl::WMLButtonDblClk(TMessage& m) {
     SendCancelMode();
     DefaultHandler(m);
     if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(true);
-    if (controlStyle_.Contains(csClickEvents)) DblClick();
+    if (controlStyle_.Contains(csClickEvents)) {
+        auto alive = alive_;
+        DblClick();
+        if (!*alive) return;
+    }
     DoMouseDown(m, mbLeft, {ssDouble});
 }
 
@@ -651,7 +656,9 @@ void TControl::WMLButtonUp(TMessage& m) {
     if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(false);
     if (controlState_.Contains(csClicked)) {
         controlState_.Exclude(csClicked);
+        auto alive = alive_;
         if (PtInRect(ClientRect(), MousePos(m))) Click();
+        if (!*alive) return; // the click handler destroyed the control
     }
     DoMouseUp(m, mbLeft);
 }
@@ -668,8 +675,9 @@ void TControl::WMRButtonDblClk(TMessage& m) {
 
 void TControl::WMRButtonUp(TMessage& m) {
     DefaultHandler(m);
+    auto alive = alive_;
     DoMouseUp(m, mbRight);
-    if (m.Result != 0) return;
+    if (!*alive || m.Result != 0) return;
     TPopupMenu* menu = GetPopupMenu();
     if (menu && menu->AutoPopup()) {
         SendCancelMode();

@@ -386,6 +386,9 @@ protected:
     TDragMode dragMode_ = dmManual;
     TCursor dragCursor_ = crDrag;
     TWndMethod windowProc_;
+    // Turns false when the control is destroyed: a handler that fires user events checks it
+    // before touching the control again.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // ---- TWinControl ----

@@ -67,6 +67,21 @@ TEST_F(ControlsTest, DoubleClickOnAGraphicChild) {
     EXPECT_EQ(log, (std::vector<std::string>{"down", "click", "up", "down", "click", "up"}));
 }
 
+TEST_F(ControlsTest, ClickHandlerMayDestroyItsControl) {
+    auto form = ShownForm(100, 100, 200, 150);
+    auto* g = new TCountingGraphic(form.get());
+    g->SetBounds(10, 10, 30, 20);
+    g->SetParent(form.get());
+    int ups = 0;
+    g->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++ups; };
+    g->OnClick = [&](TObject*) { delete g; };
+    Desktop().Click(115, 115);
+    Application->ProcessMessages();
+    EXPECT_EQ(form->ControlCount(), 0);
+    EXPECT_EQ(ups, 0) << "nothing of the destroyed control runs after its click";
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
 TEST_F(ControlsTest, DisabledGraphicChildLetsTheParentHaveTheMouse) {
     auto form = ShownForm(100, 100, 200, 150);
     auto* g = new TCountingGraphic(form.get());
