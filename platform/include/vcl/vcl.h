@@ -54,3 +54,5 @@
 #include "app/Application.h"
 #include "app/Screen.h"
 #include "app/Paths.h"
+#include "controls/ExtCtrls.h"
+#include "controls/StdCtrls.h"

@@ -1,0 +1,205 @@
+// Shared by the panel and label tests: a fresh application and scheme per test, a tiny bitmap
+// font with exact glyph pixels, painting onto a sentinel-filled bitmap, and pictures of pixels as
+// rows of characters.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vcl/vcl.h>
+
+namespace stdtest {
+
+using namespace vcl;
+
+// A colour no control of these tests paints: it marks the pixels around a drawn area.
+constexpr TColor Sentinel = 0x00FE01FD;
+
+struct StdCtrlsTest : ::testing::Test {
+    void SetUp() override {
+        Application->Reset();
+        ResetSysColors();
+        Desktop().SetScreenSize(800, 600);
+    }
+    void TearDown() override {
+        ResetSysColors();
+        Application->Reset();
+    }
+};
+
+// A bitmap font 5 pixels high (ascent 4, descent 1). Glyphs sit on cell rows 1 to 3:
+// "A" a 2 x 3 block (advance 3), "B" and "W" a 1 x 3 bar (advance 2), "&" a dot on row 2
+// (advance 2), space advance 2.
+constexpr const char* BlockFamily = "Kivstd Block";
+inline const char* const BlockFontSource = R"(STARTFONT 2.1
+FONT -kivtest-Kivstd Block-medium-r-normal--5-50-75-75-p-30-iso10646-1
+SIZE 5 75 75
+FONTBOUNDINGBOX 2 3 0 0
+STARTPROPERTIES 10
+FAMILY_NAME "Kivstd Block"
+WEIGHT_NAME "Medium"
+SLANT "R"
+PIXEL_SIZE 5
+FONT_ASCENT 4
+FONT_DESCENT 1
+SPACING "P"
+AVERAGE_WIDTH 30
+CHARSET_REGISTRY "ISO10646"
+CHARSET_ENCODING "1"
+ENDPROPERTIES
+CHARS 5
+STARTCHAR space
+ENCODING 32
+SWIDTH 400 0
+DWIDTH 2 0
+BBX 1 1 0 0
+BITMAP
+00
+ENDCHAR
+STARTCHAR ampersand
+ENCODING 38
+SWIDTH 400 0
+DWIDTH 2 0
+BBX 1 1 0 1
+BITMAP
+80
+ENDCHAR
+STARTCHAR A
+ENCODING 65
+SWIDTH 600 0
+DWIDTH 3 0
+BBX 2 3 0 0
+BITMAP
+C0
+C0
+C0
+ENDCHAR
+STARTCHAR B
+ENCODING 66
+SWIDTH 400 0
+DWIDTH 2 0
+BBX 1 3 0 0
+BITMAP
+80
+80
+80
+ENDCHAR
+STARTCHAR W
+ENCODING 87
+SWIDTH 400 0
+DWIDTH 2 0
+BBX 1 3 0 0
+BITMAP
+80
+80
+80
+ENDCHAR
+ENDFONT
+)";
+
+// Installs the block font once per process (its folder is removed when the process ends).
+inline bool InstallBlockFont() {
+    struct FontDir {
+        std::filesystem::path path;
+        bool added = false;
+        FontDir() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "kivstdXXXXXX").string();
+            if (!mkdtemp(pattern.data())) return;
+            path = pattern;
+            std::ofstream(path / "kivstd-block.bdf") << BlockFontSource;
+            added = text::AddFontDirectory(path.string());
+        }
+        ~FontDir() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const FontDir dir;
+    return dir.added;
+}
+
+inline void UseBlockFont(TFont* font) {
+    font->SetName(BlockFamily);
+    font->SetHeight(-5);
+}
+
+// A bitmap w x h filled with the sentinel colour.
+inline std::unique_ptr<TBitmap> SentinelBitmap(int w, int h) {
+    auto image = std::make_unique<TBitmap>(w, h);
+    image->Canvas->Brush->SetColor(Sentinel);
+    image->Canvas->FillRect(Rect(0, 0, w, h));
+    return image;
+}
+
+// Sends a control its WM_PAINT on a context whose origin is the control's corner at
+// (margin, margin) of a sentinel bitmap, clipped to the control's bounds.
+inline std::unique_ptr<TBitmap> PaintControl(TControl* control, int margin = 1) {
+    auto image = SentinelBitmap(control->Width() + 2 * margin, control->Height() + 2 * margin);
+    HDC dc = image->Canvas->Handle();
+    const int saved = SaveDC(dc);
+    SetViewportOrgEx(dc, margin, margin, nullptr);
+    IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
+    control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+    image->Canvas->Refresh();
+    return image;
+}
+
+// PaintTo of a windowed control onto a sentinel bitmap at (margin, margin).
+inline std::unique_ptr<TBitmap> PaintWindowed(TWinControl* control, int margin = 1) {
+    auto image = SentinelBitmap(control->Width() + 2 * margin, control->Height() + 2 * margin);
+    control->PaintTo(image->Canvas, margin, margin);
+    image->Canvas->Refresh();
+    return image;
+}
+
+// The pixels of `area` as rows of characters: each legend colour by its character (system colours
+// resolved under the current scheme), any other colour as '?'.
+inline std::vector<std::string> Picture(const TBitmap& image, const TRect& area,
+                                        const std::map<char, TColor>& legend) {
+    std::map<COLORREF, char> byColour;
+    for (const auto& [ch, colour] : legend) byColour[ColorToRGB(colour)] = ch;
+    std::vector<std::string> rows;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        std::string row;
+        for (int x = area.Left; x < area.Right; ++x) {
+            auto it = byColour.find(ColorToRGB(image.Pixels(x, y)));
+            row += it == byColour.end() ? '?' : it->second;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+inline std::vector<std::string> Picture(const TBitmap& image, const std::map<char, TColor>& legend) {
+    return Picture(image, Rect(0, 0, image.Width(), image.Height()), legend);
+}
+
+// The smallest rectangle holding every pixel of `colour` (empty when there is none).
+inline TRect BoundsOf(const TBitmap& image, TColor colour) {
+    const COLORREF want = ColorToRGB(colour);
+    TRect r{image.Width(), image.Height(), 0, 0};
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (ColorToRGB(image.Pixels(x, y)) == want) {
+                r.Left = std::min(r.Left, x);
+                r.Top = std::min(r.Top, y);
+                r.Right = std::max(r.Right, x + 1);
+                r.Bottom = std::max(r.Bottom, y + 1);
+            }
+    if (r.Left >= r.Right) return TRect{};
+    return r;
+}
+
+} // namespace stdtest
+
+namespace stdtest {
+// The pixel at (x, y) as a plain RGB value.
+inline COLORREF PixelAt(const TBitmap& image, int x, int y) { return ColorToRGB(image.Pixels(x, y)); }
+} // namespace stdtest
