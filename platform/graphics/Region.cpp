@@ -89,17 +89,34 @@ TRegion& TRegion::Intersect(const TRegion& other) {
     return *this;
 }
 
-TRegion& TRegion::Subtract(const TRect& r) {
-    if (r.IsEmpty()) return *this;
+bool TRegion::SubtractOne(const TRect& r) {
+    if (r.IsEmpty()) return false;
+    bool touched = false;
     std::vector<TRect> out;
-    for (const TRect& have : rects_) SubtractInto(have, r, out);
-    rects_.swap(out);
-    Normalize();
+    out.reserve(rects_.size() + 4);
+    for (const TRect& have : rects_) {
+        TRect common;
+        if (!IntersectRect(&common, &have, &r)) {
+            out.push_back(have);
+            continue;
+        }
+        touched = true;
+        SubtractInto(have, r, out);
+    }
+    if (touched) rects_.swap(out);
+    return touched;
+}
+
+TRegion& TRegion::Subtract(const TRect& r) {
+    // Merging costs a few sorts: do it when splitting has grown the list noticeably.
+    if (SubtractOne(r) && rects_.size() > 2 * normalizedSize_ + 8) Normalize();
     return *this;
 }
 
 TRegion& TRegion::Subtract(const TRegion& other) {
-    for (const TRect& r : other.rects_) Subtract(r);
+    bool touched = false;
+    for (const TRect& r : other.rects_) touched |= SubtractOne(r);
+    if (touched) Normalize();
     return *this;
 }
 
@@ -137,6 +154,7 @@ void TRegion::Normalize() {
     std::sort(rects_.begin(), rects_.end(), [](const TRect& a, const TRect& b) {
         return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
     });
+    normalizedSize_ = rects_.size();
 }
 
 } // namespace vcl

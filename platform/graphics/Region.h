@@ -1,6 +1,7 @@
 // TRegion: an area made of non-overlapping rectangles, for clipping and visible regions.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "graphics/Rect.h"
@@ -13,7 +14,7 @@ public:
     explicit TRegion(const TRect& r) { Union(r); }
 
     bool IsEmpty() const { return rects_.empty(); }
-    // The rectangles, pairwise disjoint, none empty, sorted by top then left.
+    // The rectangles, pairwise disjoint and none empty (not necessarily the fewest possible).
     const std::vector<TRect>& Rects() const { return rects_; }
     auto begin() const { return rects_.begin(); }
     auto end() const { return rects_.end(); }
@@ -35,7 +36,9 @@ public:
 
 private:
     void Normalize();
+    bool SubtractOne(const TRect& r); // without normalising; false when r missed every rectangle
     std::vector<TRect> rects_;
+    std::size_t normalizedSize_ = 0;
 };
 
 } // namespace vcl
