@@ -38,7 +38,9 @@ const TClassInfo& TPanel::StaticClassInfo() {
         b.Prop("FullRepaint", &P::FullRepaint, &P::SetFullRepaint, true);
         PublishProps(b, {"Font"});
         b.Prop("Locked", &P::Locked, &P::SetLocked, false);
-        PublishProps(b, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
+        // A panel starts with its own colour, so ParentColor is off unless the file says otherwise.
+        PublishProp(b, "ParentColor", 0);
+        PublishProps(b, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
                          "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver",
                          "OnEndDrag", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize",
                          "OnStartDrag"});
