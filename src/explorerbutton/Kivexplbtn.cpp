@@ -444,13 +444,13 @@ TButtonLayout TKIVExplorerButton::CurrentLayout(vcl::TCanvas* C, std::string& Te
 }
 
 namespace {
-unsigned AlignmentFlag(vcl::TAlignment a) {
+unsigned CaptionAlignFlag(vcl::TAlignment a) {
     return a == vcl::taLeftJustify ? vcl::DT_LEFT : a == vcl::taRightJustify ? vcl::DT_RIGHT : vcl::DT_CENTER;
 }
 } // namespace
 
 int TKIVExplorerButton::ComputeExtent(std::string& Text, vcl::TRect& R, vcl::TCanvas* Canvas) {
-    unsigned flags = AlignmentFlag(alignment_);
+    unsigned flags = CaptionAlignFlag(alignment_);
     if (options_.Contains(boWordWrap)) {
         flags |= vcl::DT_WORDBREAK;
         Text += ' ';
@@ -460,7 +460,7 @@ int TKIVExplorerButton::ComputeExtent(std::string& Text, vcl::TRect& R, vcl::TCa
 }
 
 void TKIVExplorerButton::DrawTheText(vcl::TCanvas* Canvas, const vcl::TRect& Rect, const std::string& Text) {
-    unsigned flags = AlignmentFlag(alignment_);
+    unsigned flags = CaptionAlignFlag(alignment_);
     if (options_.Contains(boWordWrap)) flags |= vcl::DT_WORDBREAK;
     vcl::TRect r = Rect;
     if (bool_Version95) vcl::DrawTextEx(Canvas->Handle(), Text, &r, flags | vcl::DT_END_ELLIPSIS, nullptr);

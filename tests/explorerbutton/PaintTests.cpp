@@ -407,3 +407,14 @@ TEST_F(PaintTest, GetLostDropsOnlyTheHotAndMainPressedState) {
     b->SetDropDownStyle(ddsOffice); // unchanged: nothing happens
     EXPECT_TRUE(b->MouseInside());
 }
+
+TEST_F(PaintTest, AZeroSizedButtonPaintsNothing) {
+    auto* b = NewButton("Go");
+    b->SetBounds(0, 0, 0, 0);
+    TBitmap target(4, 4);
+    target.Image().Fill(Sentinel);
+    b->PaintTo(target.Canvas, 1, 1);
+    target.Dormant();
+    for (uint32_t p : target.Image().Pixels()) EXPECT_EQ(p, Sentinel);
+    EXPECT_TRUE(b->PaintedSinceCreate());
+}
