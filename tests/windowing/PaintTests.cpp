@@ -261,3 +261,38 @@ TEST_F(Painting, SchemeChangeReachesTopLevelWindowsAndRepaintsFrames) {
                                "............",
                                "............"}));
 }
+
+TEST_F(Painting, UpdateAndRedrawPaintAtOnceWithoutTheLoop) {
+    HWND parent = Make("Red", Bounds(1, 1, 8, 6), WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND child = Make("Blue", Bounds(1, 1, 3, 2), WS_CHILD | WS_VISIBLE, 0, parent);
+    std::vector<std::string> painted;
+    auto note = [&](const std::string& n) {
+        return [&painted, n](HWND, TMessage& m) {
+            if (m.Msg == WM_PAINT) painted.push_back(n);
+            return false;
+        };
+    };
+    log.On("Red1", note("parent"));
+    log.On("Blue2", note("child"));
+    EXPECT_TRUE(AnyWindowNeedsPaint());
+    UpdateWindow(parent); // the parent only, before any message loop
+    EXPECT_EQ(painted, (Lines{"parent"}));
+    EXPECT_TRUE(AnyWindowNeedsPaint()); // the child still waits
+    RedrawWindow(parent, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(painted, (Lines{"parent", "parent", "child"}));
+    EXPECT_FALSE(AnyWindowNeedsPaint());
+    // Validation takes a pending request back.
+    InvalidateRect(child, nullptr, 1);
+    RedrawWindow(child, nullptr, RDW_VALIDATE);
+    EXPECT_FALSE(AnyWindowNeedsPaint());
+    Application->ProcessMessages();
+    EXPECT_EQ(painted.size(), 3u);
+    EXPECT_EQ(Picture(), Rows({"............",
+                               ".RRRRRRRR...",
+                               ".RBBBRRRR...",
+                               ".RBBBRRRR...",
+                               ".RRRRRRRR...",
+                               ".RRRRRRRR...",
+                               ".RRRRRRRR...",
+                               "............"}));
+}
