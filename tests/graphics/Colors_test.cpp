@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "core/TypeInfo.h"
@@ -143,6 +146,35 @@ TEST(Region, SetOperationsKeepRectanglesDisjoint) {
     pieces.Union(Rect(0, 0, 4, 2)).Union(Rect(0, 2, 4, 4));
     EXPECT_TRUE(whole.SameArea(pieces));
     EXPECT_EQ(pieces.Rects().size(), 1u); // neighbours merge
+}
+
+TEST(Region, AgreesWithAPixelGridUnderRandomOperations) {
+    constexpr int W = 40, H = 30;
+    std::mt19937 rng(7);
+    TRegion region;
+    std::vector<bool> grid(W * H, false);
+    for (int step = 0; step < 300; ++step) {
+        int l = static_cast<int>(rng() % W), t = static_cast<int>(rng() % H);
+        TRect r = Rect(l, t, std::min(W, l + 1 + static_cast<int>(rng() % 12)),
+                       std::min(H, t + 1 + static_cast<int>(rng() % 9)));
+        const int op = static_cast<int>(rng() % 5);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool in = PtInRect(r, Point(x, y));
+                const bool g = grid[y * W + x];
+                grid[y * W + x] = op <= 1 ? (g || in) : op <= 3 ? (g && !in) : (g && (in || step % 2));
+            }
+        if (op <= 1) region.Union(r);
+        else if (op <= 3) region.Subtract(r);
+        else if (step % 2 == 0) region.Intersect(r);
+        long long area = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                ASSERT_EQ(region.Contains(x, y), grid[y * W + x]) << "step " << step << " at " << x << "," << y;
+                area += grid[y * W + x];
+            }
+        ASSERT_EQ(region.Area(), area) << "step " << step; // no overlapping rectangles
+    }
 }
 
 } // namespace
