@@ -3,11 +3,29 @@
 
 #include <vcl/vcl.h>
 
+#include "LabelText.h"
+#include "controls/StdCtrls.h"
 #include "packages/UnitInit.h"
 
 namespace kiv {
 
-// The component classes of the unit are declared here.
+// The class library's label drawn with a one-pixel offset copy of its text behind the text
+// itself: the copy one pixel right and down in ShadowColor, the text on top in the font colour
+// (clGrayText when disabled). Everything else is the label's own behaviour.
+class TKIV3DLabel : public vcl::TLabel {
+    VCL_CLASS(TKIV3DLabel, vcl::TLabel)
+public:
+    explicit TKIV3DLabel(vcl::TComponent* AOwner);
+
+    vcl::TColor ShadowColor() const { return shadowColor_; }
+    void SetShadowColor(vcl::TColor value);
+
+protected:
+    void Paint() override;
+
+private:
+    vcl::TColor shadowColor_ = vcl::clBtnHighlight;
+};
 
 } // namespace kiv
 

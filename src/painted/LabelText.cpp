@@ -5,13 +5,13 @@
 
 namespace kiv {
 
-unsigned LabelTextFlags(TLabelTextAlignment alignment, bool showAccelChar) {
+unsigned LabelTextFlags(vcl::TAlignment alignment, bool showAccelChar) {
     using namespace vcl;
     unsigned flags = DT_EXPANDTABS | DT_WORDBREAK;
     switch (alignment) {
-    case TLabelTextAlignment::Left: flags |= DT_LEFT; break;
-    case TLabelTextAlignment::Right: flags |= DT_RIGHT; break;
-    case TLabelTextAlignment::Center: flags |= DT_CENTER; break;
+    case taLeftJustify: flags |= DT_LEFT; break;
+    case taRightJustify: flags |= DT_RIGHT; break;
+    case taCenter: flags |= DT_CENTER; break;
     }
     if (!showAccelChar) flags |= DT_NOPREFIX;
     return flags;

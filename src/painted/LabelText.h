@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/Controls.h"
 #include "graphics/Colors.h"
 #include "graphics/Rect.h"
 #include "graphics/text/TextFormat.h"
@@ -15,12 +16,9 @@ class TCanvas;
 
 namespace kiv {
 
-// The label's horizontal alignment as its Alignment property orders it.
-enum class TLabelTextAlignment { Left, Right, Center };
-
 // DT_LEFT / DT_RIGHT / DT_CENTER by alignment, always DT_EXPANDTABS | DT_WORDBREAK, and
 // DT_NOPREFIX when accelerator characters are not shown.
-unsigned LabelTextFlags(TLabelTextAlignment alignment, bool showAccelChar);
+unsigned LabelTextFlags(vcl::TAlignment alignment, bool showAccelChar);
 
 constexpr std::size_t LabelTextMaxChars = 255;
 

@@ -11,16 +11,16 @@ namespace {
 TEST(LabelText, FlagsFromAlignmentAndAccelerators) {
     const struct {
         const char* name;
-        TLabelTextAlignment alignment;
+        vcl::TAlignment alignment;
         bool showAccel;
         unsigned flags;
     } rows[] = {
-        {"left", TLabelTextAlignment::Left, true, 0x50},
-        {"right", TLabelTextAlignment::Right, true, 0x52},
-        {"center", TLabelTextAlignment::Center, true, 0x51},
-        {"leftNoPrefix", TLabelTextAlignment::Left, false, 0x850},
-        {"rightNoPrefix", TLabelTextAlignment::Right, false, 0x852},
-        {"centerNoPrefix", TLabelTextAlignment::Center, false, 0x851},
+        {"left", vcl::taLeftJustify, true, 0x50},
+        {"right", vcl::taRightJustify, true, 0x52},
+        {"center", vcl::taCenter, true, 0x51},
+        {"leftNoPrefix", vcl::taLeftJustify, false, 0x850},
+        {"rightNoPrefix", vcl::taRightJustify, false, 0x852},
+        {"centerNoPrefix", vcl::taCenter, false, 0x851},
     };
     for (const auto& r : rows) EXPECT_EQ(LabelTextFlags(r.alignment, r.showAccel), r.flags) << r.name;
 }

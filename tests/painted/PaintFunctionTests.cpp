@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(ShadowedTextTest, OffsetCopyBehindTheText) {
-    EXPECT_EQ(Picture(*Draw("AB", LabelTextFlags(TLabelTextAlignment::Left, true)), legend),
+    EXPECT_EQ(Picture(*Draw("AB", LabelTextFlags(vcl::taLeftJustify, true)), legend),
               (std::vector<std::string>{
                   "xxxxxxxxxxx",
                   "x.........x",
@@ -117,7 +117,7 @@ TEST_F(ShadowedTextTest, OffsetCopyBehindTheText) {
 }
 
 TEST_F(ShadowedTextTest, RightAlignedCopyStaysOnePixelRightAndIsClipped) {
-    EXPECT_EQ(Picture(*Draw("AB", LabelTextFlags(TLabelTextAlignment::Right, true)), legend),
+    EXPECT_EQ(Picture(*Draw("AB", LabelTextFlags(vcl::taRightJustify, true)), legend),
               (std::vector<std::string>{
                   "xxxxxxxxxxx",
                   "x.........x",
@@ -132,7 +132,7 @@ TEST_F(ShadowedTextTest, RightAlignedCopyStaysOnePixelRightAndIsClipped) {
 
 TEST_F(ShadowedTextTest, AmpersandIsAnAcceleratorUnlessNoPrefix) {
     // Literal: the dot of "&" (top row of the glyphs), then A and B.
-    EXPECT_EQ(Picture(*Draw("&AB", LabelTextFlags(TLabelTextAlignment::Left, false)), legend),
+    EXPECT_EQ(Picture(*Draw("&AB", LabelTextFlags(vcl::taLeftJustify, false)), legend),
               (std::vector<std::string>{
                   "xxxxxxxxxxx",
                   "x.........x",
@@ -144,8 +144,8 @@ TEST_F(ShadowedTextTest, AmpersandIsAnAcceleratorUnlessNoPrefix) {
                   "xxxxxxxxxxx",
               }));
     // Accelerator: no ampersand drawn; A (advance 3) is underlined in both passes, B is not.
-    const auto accel = Picture(*Draw("&AB", LabelTextFlags(TLabelTextAlignment::Left, true)), legend);
-    const auto plain = Picture(*Draw("AB", LabelTextFlags(TLabelTextAlignment::Left, true)), legend);
+    const auto accel = Picture(*Draw("&AB", LabelTextFlags(vcl::taLeftJustify, true)), legend);
+    const auto plain = Picture(*Draw("AB", LabelTextFlags(vcl::taLeftJustify, true)), legend);
     EXPECT_EQ(std::vector<std::string>(accel.begin(), accel.begin() + 5),
               std::vector<std::string>(plain.begin(), plain.begin() + 5));
     int underlineText = 0, underlineShadow = 0;
@@ -168,7 +168,7 @@ TEST_F(ShadowedTextTest, TabsAreExpanded) {
     ASSERT_TRUE(GetTextMetrics(probe.Canvas->Handle(), &tm));
     const int tabStop = 8 * tm.tmAveCharWidth;
     ASSERT_GT(tabStop, 3);
-    auto image = Draw("A\tB", LabelTextFlags(TLabelTextAlignment::Left, true), tabStop + 4, 6);
+    auto image = Draw("A\tB", LabelTextFlags(vcl::taLeftJustify, true), tabStop + 4, 6);
     const auto rows = Picture(*image, legend);
     EXPECT_EQ(rows[2].substr(1), "TT" + std::string(tabStop - 2, '.') + "T...x") << tabStop;
     EXPECT_EQ(rows[3].substr(1), "TTs" + std::string(tabStop - 3, '.') + "Ts..x") << tabStop;
@@ -178,7 +178,7 @@ TEST_F(ShadowedTextTest, LongCaptionIsPaintedToItsCut) {
     // 255 characters fit exactly: "B" 254 times then "A" (the 255th) in a row wide enough.
     const std::string caption = std::string(254, 'B') + "A" + "BBBBB";
     const std::string cut = LabelPaintText(caption);
-    auto image = Draw(cut, LabelTextFlags(TLabelTextAlignment::Left, true) & ~DT_WORDBREAK, 2 * 254 + 3 + 12, 6);
+    auto image = Draw(cut, LabelTextFlags(vcl::taLeftJustify, true) & ~DT_WORDBREAK, 2 * 254 + 3 + 12, 6);
     const auto rows = Picture(*image, legend);
     EXPECT_EQ(rows[2].substr(1 + 2 * 254, 4), "TT..") << "the A ends the drawn text";
     EXPECT_EQ(rows[2].substr(1 + 2 * 254 + 3), std::string(12, '.') + "x");

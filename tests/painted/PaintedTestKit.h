@@ -77,6 +77,28 @@ inline std::vector<std::string> Picture(const TBitmap& image, const std::map<cha
     return Picture(image, Rect(0, 0, image.Width(), image.Height()), legend);
 }
 
+// The pixels of `area` as rows: `mark` where the pixel has `colour`, '.' elsewhere.
+inline std::vector<std::string> Mask(const TBitmap& image, const TRect& area, TColor colour, char mark = '#') {
+    std::vector<std::string> rows;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        std::string row;
+        for (int x = area.Left; x < area.Right; ++x) row += ColorToRGB(image.Pixels(x, y)) == ColorToRGB(colour) ? mark : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Paints a windowed control and its children (PaintTo) onto a bitmap filled with Sentinel, the
+// control at (margin, margin).
+inline std::unique_ptr<TBitmap> PaintWindowed(TWinControl* control, int margin = 1) {
+    auto image = std::make_unique<TBitmap>(control->Width() + 2 * margin, control->Height() + 2 * margin);
+    image->Canvas->Brush->SetColor(Sentinel);
+    image->Canvas->FillRect(Rect(0, 0, image->Width(), image->Height()));
+    control->PaintTo(image->Canvas, margin, margin);
+    image->Canvas->Refresh();
+    return image;
+}
+
 // The pixel at (x, y) as a plain RGB value.
 inline COLORREF PixelAt(const TBitmap& image, int x, int y) { return ColorToRGB(image.Pixels(x, y)); }
 
