@@ -1,0 +1,13 @@
+#include "Sections.h"
+
+namespace gallery {
+
+void AddAllSections(GalleryForm& g) {
+    AddLibraryControls(g);
+    AddGradientPanels(g);
+    AddExplorerButtons(g);
+    Add3DLabels(g);
+    AddProgressBars(g);
+}
+
+} // namespace gallery

@@ -1,0 +1,17 @@
+// The sections of the gallery, one per component of the pack, each in its own source file.
+#pragma once
+
+#include "Gallery.h"
+
+namespace gallery {
+
+void AddGradientPanels(GalleryForm& g); // TKIVGradientPanel: the banner and a caption band
+void AddExplorerButtons(GalleryForm& g); // TKIVExplorerButton: the toolbar
+void AddProgressBars(GalleryForm& g);    // TKIVProgress: a download box
+void Add3DLabels(GalleryForm& g);        // TKIV3DLabel: headings
+void AddLibraryControls(GalleryForm& g); // panels and labels of the class library hosting them
+
+// Every section, in the order they build the form.
+void AddAllSections(GalleryForm& g);
+
+} // namespace gallery

@@ -1,0 +1,2 @@
+# The gallery test runs the built gallery program: build it first.
+add_dependencies(${target} gallery)
