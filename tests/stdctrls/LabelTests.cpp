@@ -74,6 +74,25 @@ TEST_F(LabelTest, AutoSizeFollowsTheText) {
     EXPECT_EQ(fixed->BoundsRect(), Rect(0, 0, 10, 5));
 }
 
+TEST_F(LabelTest, AutoSizeFollowsFontAndWordWrap) {
+    ASSERT_TRUE(InstallBlockFont());
+    TForm form(nullptr);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->SetCaption("AB");
+    ASSERT_NE(label->Height(), 5);
+    UseBlockFont(form.Font()); // reaches the label through ParentFont
+    EXPECT_EQ(label->BoundsRect(), Rect(0, 0, 5, 5));
+
+    // Word wrap keeps the lines within the current width and grows the height.
+    label->SetAutoSize(false);
+    label->SetWidth(8);
+    label->SetCaption("AB AB");
+    label->SetWordWrap(true);
+    label->SetAutoSize(true);
+    EXPECT_EQ(label->BoundsRect(), Rect(0, 0, 5, 10));
+}
+
 TEST_F(LabelTest, AlignmentPlacesTheText) {
     ASSERT_TRUE(InstallBlockFont());
     struct Row {
