@@ -69,16 +69,34 @@ struct SavedDC {
     SavedDC& operator=(const SavedDC&) = delete;
 };
 
+// A window of no control that the pointer is over (it hears of enter and leave as well).
+HWND gMouseWindow = nullptr;
+
 void TrackMouse(TPoint screenPt) {
     TControl* capture = GetCaptureControl();
-    TControl* control = FindDragTarget(screenPt, true);
-    if (control == gMouseControl) return;
+    HWND captureWindow = GetCapture();
+    HWND window = WindowFromPoint(screenPt);
+    TControl* control = nullptr;
+    HWND raw = nullptr;
+    if (TWinControl* w = FindControl(window)) {
+        control = w->ControlAtPos(w->ScreenToClient(screenPt), true);
+        if (!control) control = w;
+    } else {
+        raw = window;
+    }
+    if (control == gMouseControl && raw == gMouseWindow) return;
     TControl* old = gMouseControl;
+    HWND oldRaw = gMouseWindow;
     gMouseControl = control;
+    gMouseWindow = raw;
     if (old && (!capture || capture == old)) old->Perform(CM_MOUSELEAVE, 0, ToLParam(old));
+    else if (oldRaw && IsWindow(oldRaw) && (!captureWindow || captureWindow == oldRaw))
+        SendMessage(oldRaw, CM_MOUSELEAVE, 0, 0);
     // The leave handler may have destroyed the new control; it then cleared gMouseControl.
     if (control && gMouseControl == control && (!capture || capture == control))
         control->Perform(CM_MOUSEENTER, 0, ToLParam(control));
+    else if (raw && gMouseWindow == raw && (!captureWindow || captureWindow == raw))
+        SendMessage(raw, CM_MOUSEENTER, 0, 0);
 }
 
 } // namespace

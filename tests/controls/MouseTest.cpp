@@ -148,5 +148,24 @@ TEST_F(ControlsTest, MouseEnterAndLeaveFollowThePointer) {
     EXPECT_EQ(MouseControl(), nullptr);
 }
 
+TEST_F(ControlsTest, WindowsOfNoControlStillHearOfEnterAndLeave) {
+    auto form = ShownForm(100, 100, 100, 100);
+    std::vector<std::string> log;
+    Spy(form.get(), "form", log, {{CM_MOUSEENTER, "enter"}, {CM_MOUSELEAVE, "leave"}});
+    HWND plain = CreateWindowEx(0, "VclWindow", "", WS_POPUP | WS_VISIBLE, 300, 100, 50, 50, nullptr,
+                                [&log](HWND h, TMessage& m) {
+                                    if (m.Msg == CM_MOUSEENTER) log.push_back("plain enter");
+                                    if (m.Msg == CM_MOUSELEAVE) log.push_back("plain leave");
+                                    DefWindowProc(h, m);
+                                });
+    ASSERT_NE(plain, nullptr);
+    for (TPoint p : {TPoint{150, 150}, TPoint{320, 120}, TPoint{150, 150}}) {
+        Desktop().MoveMouse(p.X, p.Y);
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"form enter", "form leave", "plain enter", "plain leave", "form enter"}));
+    DestroyWindow(plain);
+}
+
 } // namespace
 } // namespace ctltest
