@@ -293,3 +293,31 @@ TEST_F(Windows, HidingTheActiveWindowActivatesTheNextOne) {
     DestroyWindow(a);
     EXPECT_EQ(GetActiveWindow(), b);
 }
+
+TEST_F(Windows, HooksOnAWindowsProcedureSeeItsMessagesFirst) {
+    HWND w = Popup("W", Bounds(0, 0, 10, 10));
+    log.Only({WM_USER});
+    log.Take();
+    std::vector<std::string> order;
+    TWndProcHook outer, inner;
+    inner = GetWindowProcChain(w)->Install([&](TMessage& m, const TChainNext& next) {
+        if (m.Msg == WM_USER) order.push_back("inner");
+        next(m);
+    });
+    outer = GetWindowProcChain(w)->Install([&](TMessage& m, const TChainNext& next) {
+        if (m.Msg == WM_USER) order.push_back("outer");
+        next(m);
+        if (m.Msg == WM_USER) m.Result = 99; // a hook may answer after the window has
+    });
+    EXPECT_EQ(SendMessage(w, WM_USER, 0, 0), 99);
+    EXPECT_EQ(order, (Lines{"outer", "inner"}));
+    EXPECT_EQ(log.Take(), (Lines{"W:USER"}));
+    inner.Unhook(); // the older one first: the chain stays whole
+    order.clear();
+    SendMessage(w, WM_USER, 0, 0);
+    EXPECT_EQ(order, (Lines{"outer"}));
+    EXPECT_EQ(log.Take(), (Lines{"W:USER"}));
+    DestroyWindow(w); // hooks outliving their window are harmless
+    outer.Unhook();
+    EXPECT_EQ(GetWindowProcChain(w), nullptr);
+}
