@@ -49,15 +49,15 @@ TGdiFont::~TGdiFont() = default;
 
 const text::Face& TGdiFont::Face() const {
     if (!face_) {
-        text::FontSpec spec;
-        spec.Family = logFont_.lfFaceName.empty() ? DefaultFontFamily : logFont_.lfFaceName;
-        spec.Height = logFont_.lfHeight;
-        spec.Weight = logFont_.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont_.lfWeight;
-        spec.Italic = logFont_.lfItalic != 0;
-        spec.Underline = logFont_.lfUnderline != 0;
-        spec.StrikeOut = logFont_.lfStrikeOut != 0;
-        spec.Antialias = logFont_.lfQuality == ANTIALIASED_QUALITY;
-        face_ = text::AcquireFace(spec);
+        text::FontSpec request;
+        request.Family = logFont_.lfFaceName.empty() ? DefaultFontFamily : logFont_.lfFaceName;
+        request.Height = logFont_.lfHeight;
+        request.Weight = logFont_.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont_.lfWeight;
+        request.Italic = logFont_.lfItalic != 0;
+        request.Underline = logFont_.lfUnderline != 0;
+        request.StrikeOut = logFont_.lfStrikeOut != 0;
+        request.Antialias = logFont_.lfQuality == ANTIALIASED_QUALITY;
+        face_ = text::AcquireFace(request);
     }
     return *face_;
 }
