@@ -1060,14 +1060,17 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     auto shown = [](TControl* c) {
         return c->visible_ || (c->Designing() && !c->controlStyle_.Contains(csNoDesignVisible));
     };
-    // Whether c1 goes before c2 in the group (positioned first, i.e. nearer the edge).
-    auto insertBefore = [](TControl* c1, TControl* c2, TAlign a) {
+    // The order within a group: nearest the group's edge first (top / left edges ascending, bottom /
+    // right edges descending). On equal edges the control being aligned goes first for top and
+    // left and last for bottom and right; other ties keep the children's order (top, left) or
+    // reverse it (bottom, right).
+    auto edge = [](TControl* c, TAlign a) {
         switch (a) {
-        case alTop: return c1->top_ < c2->top_;
-        case alBottom: return c1->top_ + c1->height_ >= c2->top_ + c2->height_;
-        case alLeft: return c1->left_ < c2->left_;
-        case alRight: return c1->left_ + c1->width_ >= c2->left_ + c2->width_;
-        default: return false;
+        case alTop: return c->top_;
+        case alBottom: return c->top_ + c->height_;
+        case alLeft: return c->left_;
+        case alRight: return c->left_ + c->width_;
+        default: return 0;
         }
     };
     auto doPosition = [&Rect](TControl* c, TAlign a) {
@@ -1100,14 +1103,18 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         }
     };
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+        bool farEdge = a == alBottom || a == alRight;
         std::vector<TControl*> list;
-        if (AControl && AControl->align_ == a && shown(AControl) && ContainsControl(AControl)) list.push_back(AControl);
-        for (TControl* c : controls_) {
-            if (c == AControl || c->align_ != a || !shown(c)) continue;
-            size_t j = 0;
-            while (j < list.size() && !insertBefore(c, list[j], a)) ++j;
-            list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
+        for (TControl* c : controls_)
+            if (c != AControl && c->align_ == a && shown(c)) list.push_back(c);
+        if (farEdge) std::reverse(list.begin(), list.end());
+        if (AControl && AControl->align_ == a && shown(AControl) && ContainsControl(AControl)) {
+            if (farEdge) list.push_back(AControl);
+            else list.insert(list.begin(), AControl);
         }
+        std::stable_sort(list.begin(), list.end(), [&](TControl* x, TControl* y) {
+            return farEdge ? edge(x, a) > edge(y, a) : edge(x, a) < edge(y, a);
+        });
         for (TControl* c : list) doPosition(c, a);
     }
 }
