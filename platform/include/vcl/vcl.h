@@ -56,3 +56,4 @@
 #include "app/Paths.h"
 #include "controls/ExtCtrls.h"
 #include "controls/StdCtrls.h"
+#include "controls/ListBox.h"
