@@ -70,7 +70,11 @@ private:
             if ((m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST) ||
                 (m.Msg >= WM_NCMOUSEMOVE && m.Msg <= WM_NCMBUTTONDBLCLK))
                 line += "(" + std::to_string(GetXLParam(m.LParam)) + "," + std::to_string(GetYLParam(m.LParam)) + ")";
-            if (m.Msg >= WM_KEYFIRST && m.Msg <= WM_KEYLAST) line += " " + std::to_string(m.WParam);
+            if (m.Msg >= WM_KEYFIRST && m.Msg <= WM_KEYLAST) {
+                // Appended piecewise: GCC 12 warns falsely (-Wrestrict) about `" " + std::string`.
+                line += ' ';
+                line += std::to_string(m.WParam);
+            }
             lines_.push_back(line);
         }
         auto it = handlers_.find(name);
