@@ -57,3 +57,4 @@
 #include "controls/ExtCtrls.h"
 #include "controls/StdCtrls.h"
 #include "controls/ListBox.h"
+#include "controls/ComboBox.h"

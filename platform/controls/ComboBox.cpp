@@ -1,0 +1,584 @@
+#include "controls/ComboBox.h"
+
+#include <algorithm>
+
+#include "core/ClassRegistry.h"
+#include "graphics/DeviceContext.h"
+
+namespace vcl {
+
+namespace {
+
+// Byte offset of character `index` of a UTF-8 string (the end for an index past the last).
+size_t ByteOffset(const std::string& s, int index) {
+    size_t i = 0;
+    for (int n = 0; n < index && i < s.size(); ++n) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+}
+
+int CharCount(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string Utf8(uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Edit-field characters that are commands, not text (Backspace, Ctrl+C, Ctrl+V, Ctrl+X).
+constexpr uint32_t CharBack = 8, CharCopy = 3, CharPaste = 0x16, CharCut = 0x18;
+
+// Edge and margin of the field, in pixels.
+constexpr int EdgeWidth = 2, TextMargin = 1;
+
+} // namespace
+
+TClipboard& Clipboard() {
+    static TClipboard clipboard;
+    return clipboard;
+}
+
+// ---- Class descriptions ----
+
+const TClassInfo& TCustomComboBox::StaticClassInfo() {
+    using C = TCustomComboBox;
+    static const TClassInfo info = ClassBuilder<C>("TCustomComboBox")
+                                       .Message(CB_SETEDITSEL, &C::CBSetEditSel)
+                                       .Message(CB_GETEDITSEL, &C::CBGetEditSel)
+                                       .Message(CB_SETCURSEL, &C::CBSetCurSel)
+                                       .Message(CB_GETCURSEL, &C::CBGetCurSel)
+                                       .Message(CB_SHOWDROPDOWN, &C::CBShowDropDown)
+                                       .Message(CB_GETDROPPEDSTATE, &C::CBGetDroppedState)
+                                       .Message(WM_GETDLGCODE, &C::WMGetDlgCode)
+                                       .Message(CM_WANTSPECIALKEY, &C::CMWantSpecialKey)
+                                       .Message(WM_CUT, &C::WMCut)
+                                       .Message(WM_COPY, &C::WMCopy)
+                                       .Message(WM_PASTE, &C::WMPaste)
+                                       .Message(WM_LBUTTONDOWN, &C::WMLButtonDown)
+                                       .Message(CM_FONTCHANGED, &C::CMFontChanged)
+                                       .Message(CM_TEXTCHANGED, &C::CMTextChanged)
+                                       .Build();
+    return info;
+}
+
+const TClassInfo& TComboBox::StaticClassInfo() {
+    static const TClassInfo info = [] {
+        using C = TCustomComboBox;
+        ClassBuilder<TComboBox> b("TComboBox");
+        b.Prop("Style", &C::Style, &C::SetStyle, csDropDown);
+        PublishProp(b, "Color", clWindow);
+        PublishProps(b, {"Ctl3D", "DragMode", "DragCursor"});
+        b.Prop("DropDownCount", &C::DropDownCount, &C::SetDropDownCount, 8);
+        PublishProps(b, {"Enabled", "Font"});
+        b.Prop("ItemHeight", &C::ItemHeight, &C::SetItemHeight).Stored([](const TComboBox& c) {
+            return c.Style() == csOwnerDrawFixed || c.Style() == csOwnerDrawVariable;
+        });
+        b.Prop("MaxLength", &C::MaxLength, &C::SetMaxLength, 0);
+        PublishProp(b, "ParentColor", 0);
+        PublishProps(b, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
+        b.Prop("Sorted", &C::Sorted, &C::SetSorted, false);
+        PublishProp(b, "TabOrder");
+        PublishProp(b, "TabStop", 1);
+        PublishProps(b, {"Text", "Visible"});
+        b.Event<TNotifyEvent>("OnChange", &C::OnChange);
+        PublishProps(b, {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver"});
+        b.Event<TNotifyEvent>("OnDropDown", &C::OnDropDown);
+        PublishProps(b, {"OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnStartDrag"});
+        b.Prop("Items", &C::Items, &C::SetItems);
+        return b.Build();
+    }();
+    return info;
+}
+static TClassRegistration registerComboBox(TComboBox::StaticClassInfo());
+
+// ---- TCustomComboBox ----
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TWinControl(AOwner), items_(std::make_unique<TStringList>()), canvas_(std::make_unique<TControlCanvas>()) {
+    canvas_->SetControl(this);
+    items_->OnChange = [this](TObject* sender) { ItemsChanged(sender); };
+    SetControlStyle(TControlStyle{csCaptureMouse, csSetCaption, csDoubleClicks, csFixedHeight});
+    SetColor(clWindow);
+    SetParentColor(false);
+    SetTabStop(true);
+    SetBounds(Left(), Top(), 145, 21);
+    AdjustHeight();
+}
+
+TCustomComboBox::~TCustomComboBox() {
+    items_->OnChange.Clear();
+    DestroyHandle();
+    canvas_->SetControl(nullptr);
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle value) {
+    if (style_ == value) return;
+    style_ = value;
+    if (style_ == csDropDownList && itemIndex_ < 0 && !ComponentState().Contains(csReading)) SetText("");
+    if (style_ == csSimple) droppedDown_ = false;
+    AdjustHeight();
+    Invalidate();
+}
+
+void TCustomComboBox::SetSorted(bool value) {
+    if (Sorted() == value) return;
+    const std::string chosen = itemIndex_ >= 0 ? items_->Get(itemIndex_) : std::string();
+    const bool hadChoice = itemIndex_ >= 0;
+    items_->SetSorted(value);
+    if (hadChoice) itemIndex_ = items_->IndexOf(chosen);
+    Invalidate();
+}
+
+void TCustomComboBox::SetItemIndex(int value) {
+    if (value < -1 || value >= items_->Count()) value = -1;
+    itemIndex_ = value;
+    settingText_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{settingText_};
+    SetText(value >= 0 ? items_->Get(value) : std::string());
+    SelectAll();
+    Invalidate();
+}
+
+void TCustomComboBox::SetDroppedDown(bool value) {
+    if (style_ == csSimple) value = false;
+    if (droppedDown_ == value) return;
+    if (value) DropDown();
+    droppedDown_ = value;
+    Invalidate();
+}
+
+void TCustomComboBox::SetItemHeight(int value) {
+    if (value <= 0 || value == itemHeight_) return;
+    itemHeight_ = value;
+    AdjustHeight();
+    Invalidate();
+}
+
+int TCustomComboBox::TextLength() const { return CharCount(Text()); }
+
+void TCustomComboBox::SetSelection(int anchor, int caret) {
+    const int length = TextLength();
+    anchor_ = std::clamp(anchor, 0, length);
+    caret_ = std::clamp(caret, 0, length);
+    Invalidate();
+}
+
+void TCustomComboBox::SetSelStart(int value) { SetSelection(value, value); }
+void TCustomComboBox::SetSelLength(int value) { SetSelection(SelStart(), SelStart() + std::max(0, value)); }
+
+std::string TCustomComboBox::SelText() const {
+    const std::string text = Text();
+    const size_t from = ByteOffset(text, SelStart());
+    return text.substr(from, ByteOffset(text, SelStart() + SelLength()) - from);
+}
+
+void TCustomComboBox::SetSelText(const std::string& value) {
+    std::string text = Text();
+    const int start = SelStart();
+    const size_t from = ByteOffset(text, start);
+    text.replace(from, ByteOffset(text, start + SelLength()) - from, value);
+    SetText(text);
+    SetSelStart(start + CharCount(value));
+}
+
+void TCustomComboBox::SelectAll() { SetSelection(0, TextLength()); }
+
+void TCustomComboBox::Clear() {
+    items_->Clear();
+    SetText("");
+}
+
+void TCustomComboBox::Change() { OnChange(this); }
+void TCustomComboBox::Click() { OnClick(this); }
+void TCustomComboBox::DropDown() { OnDropDown(this); }
+
+void TCustomComboBox::CreateParams(TCreateParams& Params) { TWinControl::CreateParams(Params); }
+
+void TCustomComboBox::Loaded() {
+    TWinControl::Loaded();
+    if (itemIndex_ < 0 && style_ == csDropDownList) itemIndex_ = items_->IndexOf(Text());
+}
+
+void TCustomComboBox::DoEnter() {
+    if (HasEditField() || style_ == csDropDownList) SelectAll();
+    TWinControl::DoEnter();
+}
+
+void TCustomComboBox::ItemsChanged(TObject*) {
+    if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
+    Invalidate();
+}
+
+// The field is one line of the font plus the edge and margins; the list styles add their list.
+int TCustomComboBox::EditHeight() const { return itemHeight_ + 2 * (EdgeWidth + TextMargin) + 2; }
+
+void TCustomComboBox::AdjustHeight() {
+    // One line of the font, measured on a memory context of our own (no window needed).
+    struct MemoryDC {
+        HDC dc = CreateCompatibleDC(nullptr);
+        ~MemoryDC() { DeleteDC(dc); }
+    } memory;
+    TCanvas measure;
+    measure.SetHandle(memory.dc);
+    measure.Font->Assign(Font());
+    const int lineHeight = measure.TextHeight("Wg");
+    measure.SetHandle(nullptr);
+    if (style_ != csOwnerDrawFixed && style_ != csOwnerDrawVariable && lineHeight > 0) itemHeight_ = lineHeight;
+    if (style_ == csSimple) return;
+    SetBounds(Left(), Top(), Width(), EditHeight());
+}
+
+void TCustomComboBox::CMFontChanged(TMessage& m) {
+    TWinControl::CMFontChanged(m);
+    AdjustHeight();
+}
+
+void TCustomComboBox::CMTextChanged(TMessage&) {
+    if (!settingText_ && style_ == csDropDownList) itemIndex_ = items_->IndexOf(Text());
+    SetSelection(anchor_, caret_);
+}
+
+TRect TCustomComboBox::ButtonRect() const {
+    if (style_ == csSimple) return TRect{};
+    const int size = GetSystemMetrics(SM_CXVSCROLL);
+    const int bottom = std::min(Height(), EditHeight()) - EdgeWidth;
+    return Rect(Width() - EdgeWidth - size, EdgeWidth, Width() - EdgeWidth, bottom);
+}
+
+TRect TCustomComboBox::FieldRect() const {
+    const int bottom = std::min(Height(), EditHeight()) - EdgeWidth;
+    const int right = style_ == csSimple ? Width() - EdgeWidth : ButtonRect().Left;
+    return Rect(EdgeWidth, EdgeWidth, right, bottom);
+}
+
+// ---- Messages ----
+
+void TCustomComboBox::CBSetEditSel(TMessage& m) {
+    if (!HasEditField()) {
+        m.Result = CB_ERR;
+        return;
+    }
+    const int start = static_cast<int16_t>(LOWORD(static_cast<uint64_t>(m.LParam)));
+    const int end = static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam)));
+    if (start == -1) {
+        SetSelection(caret_, caret_); // no selection: the caret stays
+    } else {
+        const int length = TextLength();
+        SetSelection(start, end == -1 ? length : end);
+    }
+    m.Result = 1;
+}
+
+void TCustomComboBox::CBGetEditSel(TMessage& m) {
+    const int start = SelStart(), end = SelStart() + SelLength();
+    if (m.WParam) *reinterpret_cast<DWORD*>(m.WParam) = static_cast<DWORD>(start);
+    if (m.LParam) *reinterpret_cast<DWORD*>(m.LParam) = static_cast<DWORD>(end);
+    m.Result = MAKELONG(start, end);
+}
+
+void TCustomComboBox::CBSetCurSel(TMessage& m) {
+    const int index = static_cast<int>(static_cast<intptr_t>(m.WParam));
+    SetItemIndex(index);
+    m.Result = itemIndex_ == index ? index : CB_ERR;
+}
+
+void TCustomComboBox::CBGetCurSel(TMessage& m) { m.Result = itemIndex_; }
+
+void TCustomComboBox::CBShowDropDown(TMessage& m) {
+    SetDroppedDown(m.WParam != 0);
+    m.Result = 1;
+}
+
+void TCustomComboBox::CBGetDroppedState(TMessage& m) { m.Result = droppedDown_ ? 1 : 0; }
+
+void TCustomComboBox::WMGetDlgCode(TMessage& m) { m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL; }
+
+// While the list is open, Enter and Escape close it instead of acting as dialog keys.
+void TCustomComboBox::CMWantSpecialKey(TMessage& m) {
+    if (droppedDown_ && (m.WParam == VK_RETURN || m.WParam == VK_ESCAPE)) m.Result = 1;
+}
+
+void TCustomComboBox::WMCut(TMessage&) {
+    if (!HasEditField() || SelLength() == 0) return;
+    Clipboard().SetAsText(SelText());
+    UserReplaceSelection("");
+}
+
+void TCustomComboBox::WMCopy(TMessage&) {
+    if (SelLength() > 0) Clipboard().SetAsText(SelText());
+}
+
+void TCustomComboBox::WMPaste(TMessage&) {
+    if (!HasEditField()) return;
+    // Only the first line of the clipboard goes into a one-line field.
+    std::string text = Clipboard().AsText();
+    text = text.substr(0, text.find_first_of("\r\n"));
+    if (text.empty() && SelLength() == 0) return;
+    UserReplaceSelection(text);
+}
+
+void TCustomComboBox::WMLButtonDown(TMessage& m) {
+    if (CanFocus() && !Focused()) SetFocus();
+    const int x = static_cast<int16_t>(LOWORD(static_cast<uint64_t>(m.LParam)));
+    const int y = static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam)));
+    const TRect button = ButtonRect();
+    if (style_ == csDropDownList || (style_ != csSimple && PtInRect(button, Point(x, y)))) {
+        SetDroppedDown(!droppedDown_);
+    } else if (HasEditField()) {
+        // The caret goes to the character boundary nearest the click.
+        const std::string text = Text();
+        canvas_->Font->Assign(Font());
+        const int n = CharCount(text);
+        int best = 0, bestDistance = 1 << 30;
+        for (int i = 0; i <= n; ++i) {
+            const int edge = FieldRect().Left + TextMargin + canvas_->TextWidth(text.substr(0, ByteOffset(text, i)));
+            if (std::abs(edge - x) < bestDistance) {
+                bestDistance = std::abs(edge - x);
+                best = i;
+            }
+        }
+        SetSelection(best, best);
+    }
+    TWinControl::DefaultHandler(m);
+}
+
+void TCustomComboBox::WndProc(TMessage& Message) { TWinControl::WndProc(Message); }
+
+void TCustomComboBox::DefaultHandler(TMessage& message) {
+    if (!Designing()) {
+        if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN) {
+            HandleKey(static_cast<WORD>(message.WParam), KeyDataToShiftState(static_cast<int32_t>(message.LParam)));
+            if (message.Msg == WM_KEYDOWN) return;
+        } else if (message.Msg == WM_CHAR) {
+            HandleChar(static_cast<uint32_t>(message.WParam));
+            return;
+        }
+    }
+    TWinControl::DefaultHandler(message);
+}
+
+// ---- Editing ----
+
+void TCustomComboBox::UserReplaceSelection(const std::string& with) {
+    std::string insert = with;
+    if (maxLength_ > 0) {
+        const int room = maxLength_ - (TextLength() - SelLength());
+        if (room <= 0) insert.clear();
+        else if (CharCount(insert) > room) insert = insert.substr(0, ByteOffset(insert, room));
+        if (insert.empty() && SelLength() == 0) return;
+    }
+    const std::string before = Text();
+    SetSelText(insert);
+    if (Text() == before) return;
+    // The list follows the text: the item that equals it (case aside) becomes the chosen one.
+    itemIndex_ = items_->IndexOf(Text());
+    Change();
+}
+
+void TCustomComboBox::UserChoose(int index) {
+    if (index < 0 || index >= items_->Count() || index == itemIndex_) return;
+    SetItemIndex(index);
+    Click();
+    Change();
+}
+
+void TCustomComboBox::HandleKey(WORD key, TShiftState shift) {
+    const bool extend = shift.Contains(ssShift);
+    auto moveTo = [&](int pos) { SetSelection(extend ? anchor_ : pos, pos); };
+    if (shift.Contains(ssAlt)) {
+        if (key == VK_DOWN || key == VK_UP) SetDroppedDown(!droppedDown_);
+        return;
+    }
+    switch (key) {
+    case VK_F4: SetDroppedDown(!droppedDown_); return;
+    case VK_RETURN:
+    case VK_ESCAPE: SetDroppedDown(false); return;
+    case VK_UP: UserChoose(itemIndex_ < 0 ? 0 : itemIndex_ - 1); return;
+    case VK_DOWN: UserChoose(itemIndex_ + 1); return;
+    case VK_HOME:
+        if (style_ == csDropDownList) UserChoose(0);
+        else if (HasEditField()) moveTo(0);
+        return;
+    case VK_END:
+        if (style_ == csDropDownList) UserChoose(items_->Count() - 1);
+        else if (HasEditField()) moveTo(TextLength());
+        return;
+    default: break;
+    }
+    if (!HasEditField()) return;
+    switch (key) {
+    case VK_LEFT:
+        if (!extend && SelLength() > 0) moveTo(SelStart());
+        else moveTo(caret_ - 1);
+        break;
+    case VK_RIGHT:
+        if (!extend && SelLength() > 0) moveTo(SelStart() + SelLength());
+        else moveTo(caret_ + 1);
+        break;
+    case VK_DELETE:
+        if (SelLength() == 0) {
+            if (caret_ >= TextLength()) return;
+            SetSelection(caret_, caret_ + 1);
+        }
+        if (shift.Contains(ssShift)) Perform(WM_CUT, 0, 0);
+        else UserReplaceSelection("");
+        break;
+    case VK_INSERT:
+        if (shift.Contains(ssShift)) Perform(WM_PASTE, 0, 0);
+        else if (shift.Contains(ssCtrl)) Perform(WM_COPY, 0, 0);
+        break;
+    default: break;
+    }
+}
+
+void TCustomComboBox::HandleChar(uint32_t ch) {
+    if (style_ == csDropDownList || style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) {
+        if (ch < 0x20 && ch != CharCopy) return;
+        if (ch == CharCopy) {
+            Perform(WM_COPY, 0, 0);
+            return;
+        }
+        // No free text: the first item that starts with the typed character is chosen.
+        const std::string typed = Utf8(ch);
+        for (int i = 0; i < items_->Count(); ++i) {
+            const std::string item = items_->Get(i);
+            if (item.size() < typed.size()) continue;
+            bool same = true;
+            for (size_t k = 0; k < typed.size() && same; ++k) same = AsciiUpper(item[k]) == AsciiUpper(typed[k]);
+            if (same) {
+                UserChoose(i);
+                return;
+            }
+        }
+        return;
+    }
+    switch (ch) {
+    case CharBack:
+        if (SelLength() == 0) {
+            if (caret_ == 0) return;
+            SetSelection(caret_ - 1, caret_);
+        }
+        UserReplaceSelection("");
+        return;
+    case CharCopy: Perform(WM_COPY, 0, 0); return;
+    case CharCut: Perform(WM_CUT, 0, 0); return;
+    case CharPaste: Perform(WM_PASTE, 0, 0); return;
+    default: break;
+    }
+    if (ch < 0x20 || ch == 0x7F) return;
+    UserReplaceSelection(Utf8(ch));
+}
+
+// ---- Painting ----
+
+void TCustomComboBox::PaintWindow(HDC DC) {
+    canvas_->SetPaintHandle(DC);
+    struct Clear {
+        TControlCanvas* c;
+        ~Clear() { c->SetHandle(nullptr); }
+    } clear{canvas_.get()};
+    Paint(canvas_.get());
+}
+
+void TCustomComboBox::Paint(TCanvas* canvas) {
+    HDC dc = canvas->Handle();
+    canvas->Font->Assign(Font());
+    // The field: a sunken edge around a window-coloured area.
+    TRect outer = Rect(0, 0, Width(), std::min(Height(), EditHeight()));
+    DrawEdge(dc, outer, EDGE_SUNKEN, BF_RECT);
+    TRect field = FieldRect();
+    canvas->Brush->SetStyle(bsSolid);
+    canvas->Brush->SetColor(Color());
+    canvas->FillRect(field);
+
+    const bool showSelection = Focused() || droppedDown_;
+    const int textLeft = field.Left + TextMargin;
+    const int textTop = field.Top + TextMargin;
+    const std::string text = Text();
+    canvas->Brush->SetStyle(bsClear);
+    if (style_ == csDropDownList && showSelection) {
+        // The whole field shows the chosen item highlighted.
+        TRect hl = Rect(field.Left + 1, field.Top + 1, field.Right - 1, field.Bottom - 1);
+        canvas->Brush->SetStyle(bsSolid);
+        canvas->Brush->SetColor(clHighlight);
+        canvas->FillRect(hl);
+        canvas->Font->SetColor(clHighlightText);
+        canvas->Brush->SetStyle(bsClear);
+        canvas->TextRect(field, textLeft, textTop, text);
+    } else {
+        canvas->TextRect(field, textLeft, textTop, text);
+        if (showSelection && SelLength() > 0) {
+            const size_t from = ByteOffset(text, SelStart());
+            const size_t to = ByteOffset(text, SelStart() + SelLength());
+            const int x0 = textLeft + canvas->TextWidth(text.substr(0, from));
+            const int x1 = textLeft + canvas->TextWidth(text.substr(0, to));
+            TRect sel = Rect(x0, textTop, std::min(x1, field.Right), textTop + itemHeight_);
+            IntersectRect(sel, sel, field);
+            canvas->Brush->SetStyle(bsSolid);
+            canvas->Brush->SetColor(clHighlight);
+            canvas->FillRect(sel);
+            canvas->Font->SetColor(clHighlightText);
+            canvas->Brush->SetStyle(bsClear);
+            canvas->TextRect(sel, x0, textTop, text.substr(from, to - from));
+        }
+    }
+
+    if (style_ != csSimple) {
+        // The button: a raised face with a small downward arrow in its middle.
+        TRect button = ButtonRect();
+        DrawEdge(dc, button, droppedDown_ ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        const int cx = (button.Left + button.Right) / 2 + (droppedDown_ ? 1 : 0);
+        const int cy = (button.Top + button.Bottom) / 2 - 1 + (droppedDown_ ? 1 : 0);
+        canvas->Brush->SetStyle(bsSolid);
+        canvas->Brush->SetColor(Enabled() ? clBtnText : clGrayText);
+        for (int row = 0; row < 4; ++row)
+            canvas->FillRect(Rect(cx - 3 + row, cy - 1 + row, cx + 4 - row, cy + row));
+    } else if (Height() > EditHeight()) {
+        // The simple style shows its list below the field, always.
+        TRect list = Rect(0, EditHeight(), Width(), Height());
+        DrawEdge(dc, list, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+        canvas->Brush->SetStyle(bsSolid);
+        canvas->Brush->SetColor(Color());
+        canvas->FillRect(list);
+        for (int i = 0; i < items_->Count(); ++i) {
+            TRect line = Rect(list.Left, list.Top + i * itemHeight_, list.Right, list.Top + (i + 1) * itemHeight_);
+            if (line.Top >= list.Bottom) break;
+            IntersectRect(line, line, list);
+            canvas->Brush->SetStyle(bsSolid);
+            canvas->Brush->SetColor(i == itemIndex_ ? clHighlight : Color());
+            canvas->FillRect(line);
+            canvas->Font->Assign(Font());
+            if (i == itemIndex_) canvas->Font->SetColor(clHighlightText);
+            canvas->Brush->SetStyle(bsClear);
+            canvas->TextRect(line, line.Left + TextMargin, line.Top, items_->Get(i));
+        }
+    }
+}
+
+} // namespace vcl

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vcl/vcl.h>
+
+namespace {
+
+using namespace vcl;
+
+struct ComboBoxTest : ::testing::Test {
+    void SetUp() override {
+        Application->Reset();
+        Desktop().SetScreenSize(800, 600);
+        Clipboard().Clear();
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(10, 10, 300, 200);
+        combo = new TComboBox(form.get());
+        combo->SetParent(form.get());
+        combo->SetBounds(10, 10, 150, combo->Height());
+        form->Show();
+        Application->ProcessMessages();
+        combo->SetFocus();
+        Application->ProcessMessages();
+    }
+    void TearDown() override {
+        form.reset();
+        Application->Reset();
+    }
+    // Records "keydown <key> '<text>'" and "change '<text>'" in the order the handlers run.
+    void Record() {
+        combo->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+            log.push_back("keydown " + std::to_string(key) + " '" + combo->Text() + "'");
+        };
+        combo->OnChange = [this](TObject*) { log.push_back("change '" + combo->Text() + "'"); };
+    }
+    void Press(WORD vk, TShiftState shift = {}) {
+        Desktop().PressKey(vk, shift);
+        Desktop().ReleaseKey(vk);
+        Application->ProcessMessages();
+    }
+    void Type(const std::string& text) {
+        Desktop().TypeText(text);
+        Application->ProcessMessages();
+    }
+    std::pair<int, int> EditSel() {
+        const LRESULT r = combo->Perform(CB_GETEDITSEL, 0, 0);
+        return {LOWORD(static_cast<uint64_t>(r)), HIWORD(static_cast<uint64_t>(r))};
+    }
+
+    std::unique_ptr<TForm> form;
+    TComboBox* combo = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(ComboBoxTest, NewComboBoxHasTheClassLibraryDefaults) {
+    TComboBox box(nullptr);
+    EXPECT_EQ(box.Style(), csDropDown);
+    EXPECT_EQ(box.Color(), clWindow);
+    EXPECT_FALSE(box.ParentColor());
+    EXPECT_TRUE(box.TabStop());
+    EXPECT_EQ(box.DropDownCount(), 8);
+    EXPECT_EQ(box.ItemIndex(), -1);
+    EXPECT_EQ(box.Width(), 145);
+    // Height follows the font: a taller font makes a taller field.
+    const int before = box.Height(), lineBefore = box.ItemHeight();
+    EXPECT_GT(before, lineBefore);
+    box.Font()->SetHeight(box.Font()->Height() * 2);
+    EXPECT_GT(box.ItemHeight(), lineBefore);
+    EXPECT_EQ(box.Height() - box.ItemHeight(), before - lineBefore) << "the margins stay the same";
+    ASSERT_NE(FindClass("TComboBox"), nullptr);
+}
+
+TEST_F(ComboBoxTest, KeyDownRunsBeforeChangeAndChangeSeesTheEditedText) {
+    Record();
+    Type("ab");
+    Press(VK_LEFT); // no change: caret only
+    Press(VK_BACK);
+    Press(VK_DELETE);
+    EXPECT_EQ(log, (std::vector<std::string>{"keydown 65 ''", "change 'a'", "keydown 66 'a'", "change 'ab'",
+                                             "keydown 37 'ab'", "keydown 8 'ab'", "change 'b'", "keydown 46 'b'",
+                                             "change ''"}));
+
+    log.clear();
+    Clipboard().SetAsText("xy\nsecond line");
+    Press('V', TShiftState{ssCtrl});
+    EXPECT_EQ(log, (std::vector<std::string>{"keydown 17 ''", "keydown 86 ''", "change 'xy'"}));
+    EXPECT_EQ(combo->Text(), "xy");
+}
+
+TEST_F(ComboBoxTest, CutCopyPasteUseTheClipboard) {
+    Type("hello");
+    combo->Perform(CB_SETEDITSEL, 0, MAKELONG(1, 4));
+    Press('C', TShiftState{ssCtrl});
+    EXPECT_EQ(Clipboard().AsText(), "ell");
+    EXPECT_EQ(combo->Text(), "hello");
+    Record();
+    Press('X', TShiftState{ssCtrl});
+    EXPECT_EQ(combo->Text(), "ho");
+    EXPECT_EQ(log.back(), "change 'ho'");
+    EXPECT_EQ(EditSel(), std::make_pair(1, 1));
+    Press(VK_END);
+    Press('V', TShiftState{ssCtrl});
+    EXPECT_EQ(combo->Text(), "hoell");
+    EXPECT_EQ(EditSel(), std::make_pair(5, 5));
+}
+
+TEST_F(ComboBoxTest, EditSelPacksStartInLowWordAndEndInHighWord) {
+    combo->SetText("abcdef");
+    struct Row {
+        const char* name;
+        int start, end;
+        int wantStart, wantEnd;
+    } rows[] = {
+        {"middle", 2, 4, 2, 4},
+        {"reversed", 4, 1, 1, 4},
+        {"to the end", 3, -1, 3, 6},
+        {"past the end", 1, 50, 1, 6},
+        {"empty at start", 0, 0, 0, 0},
+        {"no selection", -1, 0, 5, 5},
+    };
+    for (const Row& row : rows) {
+        combo->Perform(CB_SETEDITSEL, 0, MAKELONG(2, 5)); // the caret at 5
+        combo->Perform(CB_SETEDITSEL, 0, MAKELONG(row.start, row.end));
+        EXPECT_EQ(EditSel(), std::make_pair(row.wantStart, row.wantEnd)) << row.name;
+        EXPECT_EQ(combo->SelStart(), row.wantStart) << row.name;
+        EXPECT_EQ(combo->SelLength(), row.wantEnd - row.wantStart) << row.name;
+    }
+    DWORD start = 99, end = 99;
+    combo->Perform(CB_SETEDITSEL, 0, MAKELONG(2, 3));
+    combo->Perform(CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 3u);
+    EXPECT_EQ(combo->SelText(), "c");
+    EXPECT_EQ(MAKELONG(3, 7), 0x00070003);
+}
+
+TEST_F(ComboBoxTest, TypingReplacesTheSelection) {
+    combo->SetText("APple");
+    combo->Perform(CB_SETEDITSEL, 0, MAKELONG(2, 5));
+    Record();
+    Type("r");
+    EXPECT_EQ(combo->Text(), "APr");
+    EXPECT_EQ(EditSel(), std::make_pair(3, 3));
+    EXPECT_EQ(log, (std::vector<std::string>{"keydown 82 'APple'", "change 'APr'"}));
+
+    // Backspace over a selection removes the selection only.
+    combo->SetText("abcdef");
+    combo->Perform(CB_SETEDITSEL, 0, MAKELONG(1, 3));
+    Press(VK_BACK);
+    EXPECT_EQ(combo->Text(), "adef");
+    // Shift+Left extends from the caret, typing replaces the extended range.
+    Press(VK_END);
+    Press(VK_LEFT, TShiftState{ssShift});
+    Press(VK_LEFT, TShiftState{ssShift});
+    EXPECT_EQ(combo->SelText(), "ef");
+    Type("Z");
+    EXPECT_EQ(combo->Text(), "adZ");
+    Press(VK_HOME);
+    Type("\xC3\xA9"); // a two-byte character counts as one position
+    EXPECT_EQ(combo->Text(), "\xC3\xA9" "adZ");
+    EXPECT_EQ(EditSel(), std::make_pair(1, 1));
+    Press(VK_DELETE);
+    EXPECT_EQ(combo->Text(), "\xC3\xA9" "dZ");
+}
+
+TEST_F(ComboBoxTest, DropDownListRefusesFreeTextAndChoosesByFirstCharacter) {
+    combo->Items()->Add("Banana");
+    combo->Items()->Add("apple");
+    combo->Items()->Add("Avocado");
+    combo->SetStyle(csDropDownList);
+    Record();
+    int clicks = 0;
+    combo->OnClick = [&](TObject*) { ++clicks; };
+    Type("a");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), "apple");
+    Type("x"); // no item starts with x: nothing changes
+    EXPECT_EQ(combo->Text(), "apple");
+    Press(VK_BACK);
+    Press(VK_DELETE);
+    Clipboard().SetAsText("free");
+    Press('V', TShiftState{ssCtrl});
+    EXPECT_EQ(combo->Text(), "apple");
+    EXPECT_EQ(combo->Perform(CB_SETEDITSEL, 0, MAKELONG(0, 1)), CB_ERR);
+    Press(VK_DOWN);
+    EXPECT_EQ(combo->Text(), "Avocado");
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"keydown 65 ''", "change 'apple'", "keydown 88 'apple'",
+                                             "keydown 8 'apple'", "keydown 46 'apple'", "keydown 17 'apple'",
+                                             "keydown 86 'apple'", "keydown 40 'apple'", "change 'Avocado'"}));
+}
+
+TEST_F(ComboBoxTest, ItemIndexAndTextFollowEachOther) {
+    combo->Items()->Add("one");
+    combo->Items()->Add("two");
+    combo->Items()->Add("three");
+    combo->SetItemIndex(1);
+    EXPECT_EQ(combo->Text(), "two");
+    EXPECT_EQ(combo->SelText(), "two") << "choosing an item selects its text";
+    EXPECT_EQ(combo->Perform(CB_GETCURSEL, 0, 0), 1);
+    combo->SetItemIndex(-1);
+    EXPECT_EQ(combo->Text(), "");
+    combo->SetItemIndex(7); // out of range: no item
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    // Typing the text of an item chooses it; typing on leaves no chosen item.
+    Type("three");
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    Type("x");
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    // Deleting the chosen item leaves none chosen.
+    combo->SetItemIndex(2);
+    combo->Items()->Delete(2);
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    // Sorting keeps the chosen string chosen.
+    combo->SetItemIndex(1);
+    combo->SetSorted(true);
+    EXPECT_EQ(combo->Items()->Get(combo->ItemIndex()), "two");
+    EXPECT_EQ(combo->Items()->Get(0), "one");
+}
+
+TEST_F(ComboBoxTest, DropDownOpensAndCloses) {
+    int drops = 0;
+    combo->OnDropDown = [&](TObject*) { ++drops; };
+    Press(VK_F4);
+    EXPECT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(combo->Perform(CB_GETDROPPEDSTATE, 0, 0), 1);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_TRUE(form->Visible()) << "Escape closed the list, not the form";
+    combo->Perform(CB_SHOWDROPDOWN, 1, 0);
+    EXPECT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(drops, 2);
+}
+
+TEST_F(ComboBoxTest, FormFileRoundTripKeepsItemsAndText) {
+    const char* const source = R"(object Form1: TForm
+  Left = 0
+  Top = 0
+  ClientHeight = 80
+  ClientWidth = 160
+  object ComboBox1: TComboBox
+    Left = 8
+    Top = 8
+    Width = 120
+    Height = 21
+    Sorted = True
+    TabOrder = 0
+    Text = 'cherry'
+    Items.Strings = (
+      'cherry'
+      'apple'
+      'b''s')
+  end
+end
+)";
+    std::unique_ptr<TComponent> root(ReadComponentFromText(source, nullptr));
+    auto* box = dynamic_cast<TComboBox*>(root->FindComponent("ComboBox1"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->Items()->Count(), 3);
+    EXPECT_EQ(box->Items()->Get(0), "apple");
+    EXPECT_EQ(box->Items()->Get(1), "b's");
+    EXPECT_EQ(box->Text(), "cherry");
+    EXPECT_TRUE(box->Sorted());
+    const std::string written = WriteComponentToText(root.get());
+    EXPECT_NE(written.find("Items.Strings = ("), std::string::npos) << written;
+    EXPECT_NE(written.find("Text = 'cherry'"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Style"), std::string::npos) << "the default style is not written";
+    std::unique_ptr<TComponent> again(ReadComponentFromText(written, nullptr));
+    EXPECT_EQ(WriteComponentToText(again.get()), written);
+}
+
+} // namespace
