@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "GradientBands.h"
+#include "Kivgradientpanel.h"
 #include "Kivprogress.h"
 #include "app/Application.h"
 #include "backends/headless/Desktop.h"
@@ -54,6 +54,9 @@ void BM_ProgressPaint(benchmark::State& state) {
     f.bar->SetProgress(50);
     TBitmap target(kBarWidth, kBarHeight);
     HDC dc = target.Canvas->Handle();
+    PaintOnto(f.bar, dc);
+    if (ColorToRGB(target.Pixels(2, 2)) != ColorToRGB(clHighlight) || ColorToRGB(target.Pixels(122, 2)) == ColorToRGB(clHighlight))
+        state.SkipWithError("the bar did not paint 10 boxes");
     for (auto _ : state) {
         PaintOnto(f.bar, dc);
         benchmark::ClobberMemory();
@@ -105,27 +108,28 @@ BENCHMARK(BM_ProgressCairo);
 constexpr int kPanelWidth = 377, kPanelHeight = 121;
 constexpr const char* kPanelCaption = "KIVGradientPanel1";
 
-// The gradient panel's paint on its canvas: colour table, bands through an off-screen bitmap,
-// then the caption at x 4 in the default font over a clear brush.
-void PaintGradientPanel(TCanvas* canvas, TFont* font, const std::string& caption) {
-    const kiv::TGradientColors colors = kiv::GradientColorTable(ColorToRGB(clBtnShadow), ColorToRGB(clSilver));
-    kiv::PaintGradientBands(canvas, colors, kPanelWidth, kPanelHeight);
-    canvas->Font->Assign(font);
-    const int th = canvas->TextHeight("W");
-    canvas->Brush->SetStyle(bsClear);
-    canvas->TextOut(kiv::GradientCaptionX, kiv::GradientCaptionY(kPanelHeight, th), caption);
-    canvas->Brush->SetStyle(bsSolid);
-}
-
+// One paint of the default panel (gradient bands through an off-screen bitmap, then the caption
+// in the default font), as its window's WM_PAINT runs it on a device context.
 void BM_GradientPanelPaint(benchmark::State& state) {
-    TBitmap target(kPanelWidth, kPanelHeight);
-    TFont font;
-    const std::string caption = kPanelCaption;
-    PaintGradientPanel(target.Canvas, &font, caption); // warm the glyph cache
-    for (auto _ : state) {
-        PaintGradientPanel(target.Canvas, &font, caption);
-        benchmark::ClobberMemory();
+    kiv::Kivgradientpanel::Initialization();
+    {
+        std::unique_ptr<TForm> form(new TForm(nullptr));
+        form->SetBounds(0, 0, 500, 200);
+        auto* panel = new kiv::TKIVGradientPanel(form.get());
+        panel->SetParent(form.get());
+        panel->SetCaption(kPanelCaption);
+        TBitmap target(kPanelWidth, kPanelHeight);
+        HDC dc = target.Canvas->Handle();
+        PaintOnto(panel, dc); // warm the glyph cache
+        if (ColorToRGB(target.Pixels(0, 0)) != ColorToRGB(clBtnShadow) ||
+            ColorToRGB(target.Pixels(kPanelWidth - 1, 0)) != ColorToRGB(clSilver))
+            state.SkipWithError("the panel did not paint its gradient");
+        for (auto _ : state) {
+            PaintOnto(panel, dc);
+            benchmark::ClobberMemory();
+        }
     }
+    kiv::Kivgradientpanel::Finalization();
 }
 BENCHMARK(BM_GradientPanelPaint);
 

@@ -111,23 +111,26 @@ void TKIVProgress::AdjustSize(int& AWidth, int& AHeight) {
 int TKIVProgress::FilledBoxes() const { return ProgressFilledBoxes(GetPercentDone(), boxCount_); }
 
 void TKIVProgress::Paint() {
+    const int w = Width(), h = Height();
+    if (w <= 0 || h <= 0) return;
+    TProgressLook look;
+    look.Bevel = bevelStyle_;
+    look.BoxWidth = boxWidth_;
+    look.Filled = FilledBoxes();
+    const bool lowered = bevelStyle_ == bsLowered;
+    look.TopLeft = vcl::ColorRefToPixel(vcl::ColorToRGB(lowered ? vcl::clBtnShadow : vcl::clBtnHighlight));
+    look.BottomRight = vcl::ColorRefToPixel(vcl::ColorToRGB(lowered ? vcl::clBtnHighlight : vcl::clBtnShadow));
+    const vcl::TColor background = ParentColor() && Parent() ? Parent()->Brush()->Color() : Color();
+    look.Background = vcl::ColorRefToPixel(vcl::ColorToRGB(background));
+    look.Box = vcl::ColorRefToPixel(vcl::ColorToRGB(Enabled() ? boxColor_ : vcl::clInactiveCaption));
+
     // The whole picture is built off-screen and copied in one operation, so a bar repainted at
     // every step of a busy loop does not flicker.
-    vcl::TBitmap image(Width(), Height());
-    vcl::TCanvas* c = image.Canvas;
-    vcl::TRect r = vcl::Rect(0, 0, Width(), Height());
-    if (bevelStyle_ == bsLowered) vcl::Frame3D(c, r, vcl::clBtnShadow, vcl::clBtnHighlight, 1);
-    else if (bevelStyle_ == bsRaised) vcl::Frame3D(c, r, vcl::clBtnHighlight, vcl::clBtnShadow, 1);
-
-    c->Brush->SetColor(ParentColor() && Parent() ? Parent()->Brush()->Color() : Color());
-    c->FillRect(r);
-
-    c->Brush->SetColor(Enabled() ? boxColor_ : vcl::clInactiveCaption);
-    const int filled = FilledBoxes();
-    for (int i = 0; i < filled; ++i) c->FillRect(ProgressBoxRect(r, boxWidth_, Height(), bevelStyle_, i));
-
-    const vcl::TRect whole = vcl::Rect(0, 0, Width(), Height());
-    Canvas()->CopyRect(whole, c, whole);
+    vcl::TBitmap image(w, h);
+    PaintProgressImage(image.Image(), look);
+    image.Modified();
+    const vcl::TRect whole = vcl::Rect(0, 0, w, h);
+    Canvas()->CopyRect(whole, image.Canvas, whole);
 }
 
 } // namespace kiv

@@ -1,6 +1,8 @@
 #include "ProgressGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kiv {
 
@@ -45,6 +47,44 @@ vcl::TRect ProgressBoxRect(const vcl::TRect& inner, int boxWidth, int height, TB
     const int left = inner.Left + 1 + index * boxWidth;
     const int top = inner.Top + 1;
     return vcl::Bounds(left, top, boxWidth - 2, height - ProgressBevelWidth(style) - 1);
+}
+
+void PaintProgressImage(vcl::TSurface& image, const TProgressLook& look) {
+    const int w = image.Width(), h = image.Height();
+    if (w <= 0 || h <= 0) return;
+    const bool bevel = look.Bevel != bsNone;
+    const int b = bevel ? 1 : 0;
+
+    // A row inside the frame: background, with the frame's side columns.
+    std::vector<uint32_t> plain(static_cast<size_t>(w), look.Background);
+    if (bevel) {
+        plain[0] = look.TopLeft;
+        plain[w - 1] = look.BottomRight; // a one-pixel-wide bar takes the bottom colour
+    }
+    // A row through the boxes: the same with the filled boxes over it.
+    std::vector<uint32_t> boxes = plain;
+    const vcl::TRect inner{b, b, w - b, h - b};
+    const vcl::TRect first = ProgressBoxRect(inner, look.BoxWidth, h, look.Bevel, 0);
+    for (int i = 0; i < look.Filled; ++i) {
+        const int64_t left = int64_t{first.Left} + int64_t{i} * look.BoxWidth;
+        if (left >= w) break;
+        const int64_t right = left + first.Width();
+        std::fill(boxes.begin() + std::clamp<int64_t>(left, 0, w), boxes.begin() + std::clamp<int64_t>(right, 0, w),
+                  look.Box);
+    }
+    const int boxTop = std::max(first.Top, 0), boxBottom = std::min(first.Bottom, h);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = image.Row(y);
+        if (bevel && y == h - 1) {
+            std::fill(row, row + w, look.BottomRight);
+        } else if (bevel && y == 0) {
+            std::fill(row, row + w - 1, look.TopLeft);
+            row[w - 1] = look.BottomRight;
+        } else {
+            const std::vector<uint32_t>& source = y >= boxTop && y < boxBottom && look.Filled > 0 ? boxes : plain;
+            std::copy(source.begin(), source.end(), row);
+        }
+    }
 }
 
 } // namespace kiv

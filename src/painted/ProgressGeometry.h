@@ -7,6 +7,7 @@
 
 #include "core/TypeInfo.h"
 #include "graphics/Rect.h"
+#include "graphics/Surface.h"
 
 namespace kiv {
 
@@ -60,5 +61,21 @@ constexpr int ProgressBevelSizeChange(TBevelStyle from, TBevelStyle to) {
 // is `height`: left inner.Left + 1 + index * boxWidth, top inner.Top + 1, boxWidth - 2 wide and
 // height - bevelWidth - 1 high.
 vcl::TRect ProgressBoxRect(const vcl::TRect& inner, int boxWidth, int height, TBevelStyle style, int index);
+
+// What one paint of the bar needs, with its colours already resolved to surface pixels
+// (0x00RRGGBB).
+struct TProgressLook {
+    TBevelStyle Bevel = bsLowered;
+    int BoxWidth = 12;
+    int Filled = 0;                   // boxes to draw, from the left
+    uint32_t TopLeft = 0, BottomRight = 0; // the bevel's two colours (unused without a bevel)
+    uint32_t Background = 0, Box = 0;
+};
+
+// Paints the whole bar onto `image` (its size is the bar's): a one-pixel frame on the outermost
+// pixels with a bevel (top and left in TopLeft stopping one pixel short of the far corners, right
+// and bottom in BottomRight), the background inside it, then the filled boxes (ProgressBoxRect,
+// clipped to the image only). Rows repeat, so each kind of row is built once and copied.
+void PaintProgressImage(vcl::TSurface& image, const TProgressLook& look);
 
 } // namespace kiv

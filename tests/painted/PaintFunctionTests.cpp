@@ -3,6 +3,7 @@
 // font whose pixels are exact.
 #include "GradientBands.h"
 #include "LabelText.h"
+#include "ProgressGeometry.h"
 #include "PaintedTestKit.h"
 
 namespace kiv {
@@ -75,6 +76,51 @@ TEST_F(PaintedTest, CaptionOfAPanelLowerThanItsTextIsNotDrawn) {
         image->Canvas->TextOut(GradientCaptionX, GradientCaptionY(height, th), "AAAA");
         if (height == 10) EXPECT_TRUE(image->Image() == bands) << "the caption lies far below the panel";
         else EXPECT_EQ(PixelAt(*image, 4, 7), ColorToRGB(clRed)) << "a 13-pixel panel shows it from y 0";
+    }
+}
+
+// The bar as the plain algorithm states it on a canvas: Frame3D, background fill, one FillRect
+// per filled box.
+std::unique_ptr<TBitmap> LiteralBar(int w, int h, TBevelStyle bevel, int boxWidth, int filled) {
+    auto image = std::make_unique<TBitmap>(w, h);
+    TCanvas* c = image->Canvas;
+    TRect r = Rect(0, 0, w, h);
+    if (bevel == bsLowered) Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+    if (bevel == bsRaised) Frame3D(c, r, clBtnHighlight, clBtnShadow, 1);
+    c->Brush->SetColor(clYellow);
+    c->FillRect(r);
+    c->Brush->SetColor(clNavy);
+    for (int i = 0; i < filled; ++i) c->FillRect(ProgressBoxRect(r, boxWidth, h, bevel, i));
+    return image;
+}
+
+TEST_F(PaintedTest, BarImageMatchesTheCanvasDrawing) {
+    struct Row {
+        int w, h;
+        TBevelStyle bevel;
+        int boxWidth, filled;
+    };
+    const Row rows[] = {
+        {243, 24, bsLowered, 12, 10}, {243, 24, bsRaised, 12, 20}, {241, 22, bsNone, 12, 7},
+        {15, 8, bsLowered, 4, 3},     {6, 7, bsLowered, 3, 1},     {4, 5, bsNone, 3, 1},
+        {100, 24, bsLowered, 12, 20}, // more boxes than fit: clipped at the image's edge only
+        {1, 1, bsLowered, 12, 1},     {2, 2, bsRaised, 3, 5},      {1, 9, bsLowered, 3, 0},
+        {9, 1, bsNone, 3, 2},         {30, 3, bsLowered, 12, 2},   {50, 30, bsRaised, 3, 0},
+    };
+    for (const Row& r : rows) {
+        auto expected = LiteralBar(r.w, r.h, r.bevel, r.boxWidth, r.filled);
+        TSurface actual(r.w, r.h, 0x123456);
+        TProgressLook look;
+        look.Bevel = r.bevel;
+        look.BoxWidth = r.boxWidth;
+        look.Filled = r.filled;
+        const bool lowered = r.bevel == bsLowered;
+        look.TopLeft = ColorRefToPixel(ColorToRGB(lowered ? clBtnShadow : clBtnHighlight));
+        look.BottomRight = ColorRefToPixel(ColorToRGB(lowered ? clBtnHighlight : clBtnShadow));
+        look.Background = ColorRefToPixel(ColorToRGB(clYellow));
+        look.Box = ColorRefToPixel(ColorToRGB(clNavy));
+        PaintProgressImage(actual, look);
+        EXPECT_TRUE(expected->Image() == actual) << r.w << " x " << r.h << " bevel " << int(r.bevel) << " filled " << r.filled;
     }
 }
 
