@@ -1,0 +1,141 @@
+// Shared by the list box tests: a fresh application per test, a form to put list boxes on, a
+// tiny bitmap font with exact glyph pixels, and pictures of pixels as rows of characters.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vcl/vcl.h>
+
+namespace lbtest {
+
+using namespace vcl;
+
+// A colour no list box of these tests paints: it marks the pixels around a drawn area.
+constexpr TColor Sentinel = 0x00FE01FD;
+
+struct ListBoxTest : ::testing::Test {
+    void SetUp() override {
+        Application->Reset();
+        ResetSysColors();
+        Desktop().SetScreenSize(800, 600);
+    }
+    void TearDown() override {
+        ResetSysColors();
+        Application->Reset();
+    }
+
+    // A borderless shown form at (100, 100), 300 x 200.
+    std::unique_ptr<TForm> ShownForm() {
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(100, 100, 300, 200);
+        form->Show();
+        Application->ProcessMessages();
+        return form;
+    }
+};
+
+// A bitmap font 5 pixels high (ascent 4, descent 1): "A" is a 2 x 3 block on cell rows 1 to 3
+// (advance 3), space advances 2.
+constexpr const char* BlockFamily = "Kivlb Block";
+inline const char* const BlockFontSource = R"(STARTFONT 2.1
+FONT -kivtest-Kivlb Block-medium-r-normal--5-50-75-75-p-30-iso10646-1
+SIZE 5 75 75
+FONTBOUNDINGBOX 2 3 0 0
+STARTPROPERTIES 10
+FAMILY_NAME "Kivlb Block"
+WEIGHT_NAME "Medium"
+SLANT "R"
+PIXEL_SIZE 5
+FONT_ASCENT 4
+FONT_DESCENT 1
+SPACING "P"
+AVERAGE_WIDTH 30
+CHARSET_REGISTRY "ISO10646"
+CHARSET_ENCODING "1"
+ENDPROPERTIES
+CHARS 2
+STARTCHAR space
+ENCODING 32
+SWIDTH 400 0
+DWIDTH 2 0
+BBX 1 1 0 0
+BITMAP
+00
+ENDCHAR
+STARTCHAR A
+ENCODING 65
+SWIDTH 600 0
+DWIDTH 3 0
+BBX 2 3 0 0
+BITMAP
+C0
+C0
+C0
+ENDCHAR
+ENDFONT
+)";
+
+// Installs the block font once per process (its folder is removed when the process ends).
+inline bool InstallBlockFont() {
+    struct FontDir {
+        std::filesystem::path path;
+        bool added = false;
+        FontDir() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "kivlbXXXXXX").string();
+            if (!mkdtemp(pattern.data())) return;
+            path = pattern;
+            std::ofstream(path / "kivlb-block.bdf") << BlockFontSource;
+            added = text::AddFontDirectory(path.string());
+        }
+        ~FontDir() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const FontDir dir;
+    return dir.added;
+}
+
+inline void UseBlockFont(TFont* font) {
+    font->SetName(BlockFamily);
+    font->SetHeight(-5);
+}
+
+// PaintTo of a windowed control onto a sentinel-filled bitmap at (margin, margin).
+inline std::unique_ptr<TBitmap> PaintWindowed(TWinControl* control, int margin = 1) {
+    const int w = control->Width() + 2 * margin, h = control->Height() + 2 * margin;
+    auto image = std::make_unique<TBitmap>(w, h);
+    image->Canvas->Brush->SetColor(Sentinel);
+    image->Canvas->FillRect(Rect(0, 0, w, h));
+    control->PaintTo(image->Canvas, margin, margin);
+    image->Canvas->Refresh();
+    return image;
+}
+
+// The pixels of an image as rows of characters: each legend colour by its character (system
+// colours resolved under the current scheme), any other colour as '?'.
+inline std::vector<std::string> Picture(const TBitmap& image, const std::map<char, TColor>& legend) {
+    std::map<COLORREF, char> byColour;
+    for (const auto& [ch, colour] : legend) byColour[ColorToRGB(colour)] = ch;
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.Width(); ++x) {
+            auto it = byColour.find(ColorToRGB(image.Pixels(x, y)));
+            row += it == byColour.end() ? '?' : it->second;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace lbtest
