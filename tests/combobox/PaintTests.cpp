@@ -1,0 +1,89 @@
+#include "../stdctrls/StdTestKit.h"
+
+namespace {
+
+using namespace stdtest;
+
+struct ComboPaintTest : StdCtrlsTest {
+    std::unique_ptr<TForm> form;
+    TComboBox* combo = nullptr;
+    void Make(TComboBoxStyle style, int width) {
+        ASSERT_TRUE(InstallBlockFont());
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(10, 10, 200, 100);
+        combo = new TComboBox(form.get());
+        UseBlockFont(combo->Font());
+        combo->SetParent(form.get());
+        combo->SetStyle(style);
+        combo->SetBounds(5, 5, width, combo->Height());
+        combo->Items()->Add("AB");
+        combo->Items()->Add("BA");
+    }
+    void TearDown() override {
+        form.reset();
+        StdCtrlsTest::TearDown();
+    }
+};
+
+// One character per distinct colour of the default scheme (window = highlight text = button
+// highlight, window text = button text = dark shadow).
+const std::map<char, TColor> Legend = {{'.', Sentinel}, {'s', clBtnShadow}, {'l', cl3DLight},  {'f', clBtnFace},
+                                       {'w', clWindow}, {'k', clWindowText}, {'H', clHighlight}};
+
+// The whole drop-down combo box: sunken edge, white field with the text at one pixel's margin,
+// and the raised button with its arrow at the right.
+TEST_F(ComboPaintTest, DropDownFieldTextAndButton) {
+    Make(csDropDown, 30);
+    combo->SetText("AB");
+    ASSERT_EQ(combo->Height(), 13);
+    auto image = PaintWindowed(combo);
+    const std::vector<std::string> want = {
+        "................................",
+        ".sssssssssssssssssssssssssssssw.",
+        ".skkkkkkkkkkkkkkkkkkkkkkkkkkklw.",
+        ".skwwwwwwwwwwlllllllllllllllklw.",
+        ".skwwwwwwwwwwlwwwwwwwwwwwwwsklw.",
+        ".skwkkwkwwwwwlwfffkkkkkkkffsklw.",
+        ".skwkkwkwwwwwlwffffkkkkkfffsklw.",
+        ".skwkkwkwwwwwlwfffffkkkffffsklw.",
+        ".skwwwwwwwwwwlwffffffkfffffsklw.",
+        ".skwwwwwwwwwwlwffffffffffffsklw.",
+        ".skwwwwwwwwwwlssssssssssssssklw.",
+        ".skwwwwwwwwwwkkkkkkkkkkkkkkkklw.",
+        ".sllllllllllllllllllllllllllllw.",
+        ".wwwwwwwwwwwwwwwwwwwwwwwwwwwwww.",
+        "................................",
+    };
+    EXPECT_EQ(Picture(*image, Legend), want);
+}
+
+// The field (inside the edge, left of the button) of a focused control: the selection of an edit
+// field, or the whole chosen item of a drop-down list, in highlight colours.
+TEST_F(ComboPaintTest, FocusedSelectionInHighlightColours) {
+    struct Row {
+        const char* name;
+        TComboBoxStyle style;
+        std::vector<std::string> field;
+    } rows[] = {
+        {"B of AB selected", csDropDown,
+         {"wwwwwwwwww", "wwwwHHwwww", "wkkwwHwwww", "wkkwwHwwww", "wkkwwHwwww", "wwwwHHwwww", "wwwwwwwwww",
+          "wwwwwwwwww", "wwwwwwwwww"}},
+        {"drop-down list", csDropDownList,
+         {"wwwwwwwwww", "wHHHHHHHHw", "wwwHwHHHHw", "wwwHwHHHHw", "wwwHwHHHHw", "wHHHHHHHHw", "wHHHHHHHHw",
+          "wHHHHHHHHw", "wwwwwwwwww"}},
+    };
+    for (const Row& row : rows) {
+        Make(row.style, 30);
+        form->Show();
+        combo->SetItemIndex(0);
+        combo->SetFocus();
+        Application->ProcessMessages();
+        ASSERT_TRUE(combo->Focused()) << row.name;
+        combo->Perform(CB_SETEDITSEL, 0, MAKELONG(1, 2));
+        auto image = PaintWindowed(combo);
+        EXPECT_EQ(Picture(*image, Rect(3, 3, 13, 12), Legend), row.field) << row.name;
+        form.reset();
+    }
+}
+
+} // namespace
