@@ -162,6 +162,18 @@ TEST_F(ShadowedLabelTest, AcceleratorUnlessShowAccelCharIsOff) {
     EXPECT_EQ(accel[5].substr(4), ".s....x") << ::testing::PrintToString(accel);
 }
 
+TEST_F(ShadowedLabelTest, TabsAreExpanded) {
+    TBitmap probe(1, 1);
+    UseBlockFont(probe.Canvas->Font);
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(probe.Canvas->Handle(), &tm));
+    const int tabStop = 8 * tm.tmAveCharWidth; // tab stops every 8 average character widths
+    TKIV3DLabel* label = NewLabel("A\tB", tabStop + 4, 6);
+    const auto rows = Picture(*PaintControl(label), legend);
+    EXPECT_EQ(rows[2].substr(1), "TT" + std::string(tabStop - 2, '.') + "T...x");
+    EXPECT_EQ(rows[5].substr(1), ".ss" + std::string(tabStop - 2, '.') + "s..x");
+}
+
 TEST_F(ShadowedLabelTest, TextAlwaysBreaksAtWordsFromTheTop) {
     TKIV3DLabel* label = NewLabel("A A", 4, 11);
     ASSERT_FALSE(label->WordWrap());
