@@ -56,6 +56,29 @@ constexpr int EdgeWidth = 2, TextMargin = 1;
 
 } // namespace
 
+namespace {
+
+// The window class of drop-down lists.
+const char* const ListClassName = "ComboLBox";
+
+void EnsureListClass() {
+    TWndClass existing;
+    if (GetClassInfo(ListClassName, existing)) return;
+    TWndClass cls;
+    cls.lpszClassName = ListClassName;
+    cls.hbrBackground = clWindow;
+    RegisterClass(cls);
+}
+
+} // namespace
+
+void TCustomComboBox::ListWindowOwner::Reset() {
+    if (!hwnd) return;
+    HWND h = hwnd;
+    hwnd = nullptr;
+    DestroyWindow(h);
+}
+
 TClipboard& Clipboard() {
     static TClipboard clipboard;
     return clipboard;
@@ -130,6 +153,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
 
 TCustomComboBox::~TCustomComboBox() {
     items_->OnChange.Clear();
+    list_.Reset();
     DestroyHandle();
     canvas_->SetControl(nullptr);
 }
@@ -170,7 +194,90 @@ void TCustomComboBox::SetDroppedDown(bool value) {
     if (droppedDown_ == value) return;
     if (value) DropDown();
     droppedDown_ = value;
+    if (value) OpenList();
+    else list_.Reset();
     Invalidate();
+}
+
+void TCustomComboBox::OpenList() {
+    if (!HandleAllocated() || !Showing()) return;
+    EnsureListClass();
+    listTop_ = itemIndex_ >= dropDownCount_ ? itemIndex_ - dropDownCount_ + 1 : 0;
+    const int lines = std::max(1, std::min(items_->Count(), std::max(1, dropDownCount_)));
+    const TPoint corner = ClientToScreen(Point(0, Height()));
+    const DWORD style = WS_POPUP | WS_BORDER;
+    TRect bounds = Rect(0, 0, Width(), lines * itemHeight_);
+    const TRect insets = NonClientInsets(style, WS_EX_TOPMOST);
+    bounds.Bottom += insets.Top + insets.Bottom;
+    list_.hwnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, ListClassName, "", style,
+                                corner.X, corner.Y, bounds.Right, bounds.Bottom, nullptr, [this](HWND h, TMessage& m) {
+                                    if (!ListMessage(h, m)) m.Result = DefWindowProc(h, m);
+                                });
+    if (!list_.hwnd) return;
+    ShowWindow(list_.hwnd, SW_SHOWNA);
+}
+
+int TCustomComboBox::ListItemAt(int y) const {
+    if (y < 0 || itemHeight_ <= 0) return -1;
+    const int index = listTop_ + y / itemHeight_;
+    return index < items_->Count() ? index : -1;
+}
+
+bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
+    switch (m.Msg) {
+    case WM_MOUSEACTIVATE: m.Result = MA_NOACTIVATE; return true;
+    case WM_ERASEBKGND: m.Result = 1; return true;
+    case WM_PAINT: {
+        TPaintStruct ps;
+        HDC dc = BeginPaint(hwnd, ps);
+        PaintList(dc);
+        EndPaint(hwnd, ps);
+        m.Result = 0;
+        return true;
+    }
+    case WM_MOUSEMOVE: {
+        // The line under the pointer follows it, as the chosen item shown highlighted.
+        const int index = ListItemAt(static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam))));
+        if (index >= 0 && index != itemIndex_) {
+            itemIndex_ = index;
+            InvalidateRect(hwnd, nullptr, 0);
+        }
+        return true;
+    }
+    case WM_LBUTTONUP: {
+        const int index = ListItemAt(static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam))));
+        if (index < 0) return true;
+        itemIndex_ = -1; // choosing the line under the pointer is always a new choice
+        SetDroppedDown(false);
+        UserChoose(index);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void TCustomComboBox::PaintList(HDC dc) {
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    struct Release {
+        TCanvas& c;
+        ~Release() { c.SetHandle(nullptr); }
+    } release{canvas};
+    TRect client;
+    vcl::GetClientRect(list_.hwnd, client);
+    canvas.Brush->SetColor(Color());
+    canvas.FillRect(client);
+    for (int i = listTop_; i < items_->Count(); ++i) {
+        const TRect line = Rect(0, (i - listTop_) * itemHeight_, client.Right, (i - listTop_ + 1) * itemHeight_);
+        if (line.Top >= client.Bottom) break;
+        canvas.Font->Assign(Font());
+        canvas.Brush->SetStyle(bsSolid);
+        canvas.Brush->SetColor(i == itemIndex_ ? clHighlight : Color());
+        canvas.FillRect(line);
+        if (i == itemIndex_) canvas.Font->SetColor(clHighlightText);
+        canvas.Brush->SetStyle(bsClear);
+        canvas.TextRect(line, line.Left + TextMargin, line.Top, items_->Get(i));
+    }
 }
 
 void TCustomComboBox::SetItemHeight(int value) {
@@ -228,6 +335,11 @@ void TCustomComboBox::Loaded() {
 void TCustomComboBox::DoEnter() {
     if (HasEditField() || style_ == csDropDownList) SelectAll();
     TWinControl::DoEnter();
+}
+
+void TCustomComboBox::DoExit() {
+    SetDroppedDown(false);
+    TWinControl::DoExit();
 }
 
 void TCustomComboBox::ItemsChanged(TObject*) {
@@ -404,6 +516,12 @@ void TCustomComboBox::UserReplaceSelection(const std::string& with) {
 void TCustomComboBox::UserChoose(int index) {
     if (index < 0 || index >= items_->Count() || index == itemIndex_) return;
     SetItemIndex(index);
+    if (list_.hwnd) {
+        // Keep the chosen line in view of the open list.
+        if (index < listTop_) listTop_ = index;
+        else if (index >= listTop_ + dropDownCount_) listTop_ = index - dropDownCount_ + 1;
+        InvalidateRect(list_.hwnd, nullptr, 0);
+    }
     Click();
     Change();
 }

@@ -78,6 +78,9 @@ public:
     void SelectAll();
     // Where the caret stands (the moving end of the selection).
     int CaretPos() const { return caret_; }
+    // The window of the open drop-down list (null while closed): a top-level popup below the
+    // control, DropDownCount lines high at most, that never takes the focus.
+    HWND ListWindow() const { return list_.hwnd; }
 
     void Clear();
 
@@ -95,6 +98,7 @@ protected:
     void PaintWindow(HDC DC) override;
     void DefaultHandler(TMessage& message) override;
     void DoEnter() override;
+    void DoExit() override;
     void Loaded() override;
     void WndProc(TMessage& Message) override;
 
@@ -130,6 +134,18 @@ private:
     void UserChoose(int index);
     int TextLength() const;
     void Paint(TCanvas* canvas);
+    // The drop-down list window: opening, closing, its messages and painting.
+    void OpenList();
+    bool ListMessage(HWND hwnd, TMessage& m);
+    void PaintList(HDC dc);
+    int ListItemAt(int y) const;
+
+    // Owns the list window (destroyed with the control or when the list closes).
+    struct ListWindowOwner {
+        HWND hwnd = nullptr;
+        void Reset();
+        ~ListWindowOwner() { Reset(); }
+    };
 
     std::unique_ptr<TStringList> items_;
     std::unique_ptr<TControlCanvas> canvas_;
@@ -142,6 +158,8 @@ private:
     int caret_ = 0;
     bool droppedDown_ = false;
     bool settingText_ = false;
+    int listTop_ = 0;
+    ListWindowOwner list_;
 };
 
 class TComboBox : public TCustomComboBox {

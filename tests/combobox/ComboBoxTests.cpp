@@ -221,18 +221,44 @@ TEST_F(ComboBoxTest, ItemIndexAndTextFollowEachOther) {
     EXPECT_EQ(combo->Items()->Get(0), "one");
 }
 
-TEST_F(ComboBoxTest, DropDownOpensAndCloses) {
-    int drops = 0;
+TEST_F(ComboBoxTest, DropDownListWindowOpensBelowAndChoosesByClick) {
+    for (const char* item : {"zero", "one", "two", "three", "four"}) combo->Items()->Add(item);
+    combo->SetDropDownCount(3);
+    int drops = 0, clicks = 0;
     combo->OnDropDown = [&](TObject*) { ++drops; };
+    combo->OnClick = [&](TObject*) { ++clicks; };
+    Record();
     Press(VK_F4);
-    EXPECT_TRUE(combo->DroppedDown());
+    ASSERT_TRUE(combo->DroppedDown());
     EXPECT_EQ(combo->Perform(CB_GETDROPPEDSTATE, 0, 0), 1);
-    Press(VK_ESCAPE);
+    HWND list = combo->ListWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(IsWindowVisible(list));
+    // Directly below the control, as wide, DropDownCount lines high plus its one-pixel border.
+    TRect bounds;
+    GetWindowRect(list, bounds);
+    const TPoint corner = combo->ClientToScreen(Point(0, combo->Height()));
+    EXPECT_EQ(bounds, Rect(corner.X, corner.Y, corner.X + combo->Width(), corner.Y + 3 * combo->ItemHeight() + 2));
+
+    Press(VK_ESCAPE); // closes the list, and is no dialog key meanwhile
     EXPECT_FALSE(combo->DroppedDown());
-    EXPECT_TRUE(form->Visible()) << "Escape closed the list, not the form";
+    EXPECT_EQ(combo->ListWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_TRUE(form->Visible());
+
     combo->Perform(CB_SHOWDROPDOWN, 1, 0);
-    EXPECT_TRUE(combo->DroppedDown());
+    ASSERT_NE(combo->ListWindow(), nullptr);
     EXPECT_EQ(drops, 2);
+    log.clear();
+    // A click on the third line chooses "two" and closes the list.
+    Desktop().Click(corner.X + 5, corner.Y + 1 + 2 * combo->ItemHeight() + 1);
+    Application->ProcessMessages();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->Text(), "two");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 'two'"}));
+    EXPECT_TRUE(combo->Focused()) << "the list never takes the focus";
 }
 
 TEST_F(ComboBoxTest, FormFileRoundTripKeepsItemsAndText) {
