@@ -322,7 +322,6 @@ void TCustomComboBox::Clear() {
 }
 
 void TCustomComboBox::Change() { OnChange(this); }
-void TCustomComboBox::Click() { OnClick(this); }
 void TCustomComboBox::DropDown() { OnDropDown(this); }
 
 void TCustomComboBox::CreateParams(TCreateParams& Params) { TWinControl::CreateParams(Params); }

@@ -91,7 +91,6 @@ protected:
     // Called after the user changed the text of the edit field (typing, deleting, cutting, pasting)
     // or chose another item.
     virtual void Change();
-    virtual void Click();
     virtual void DropDown();
 
     void CreateParams(TCreateParams& Params) override;

@@ -261,6 +261,52 @@ TEST_F(ComboBoxTest, DropDownListWindowOpensBelowAndChoosesByClick) {
     EXPECT_TRUE(combo->Focused()) << "the list never takes the focus";
 }
 
+// A descendant that proposes the rest of the first item starting with the typed text, the way a
+// derived class uses the key and change hooks: it edits the text and selection inside Change.
+class TProposingComboBox : public TComboBox {
+public:
+    using TComboBox::TComboBox;
+    WORD lastKey = 0;
+
+protected:
+    void KeyDown(WORD& Key, TShiftState Shift) override {
+        TComboBox::KeyDown(Key, Shift);
+        lastKey = Key;
+    }
+    void Change() override {
+        TComboBox::Change();
+        if (lastKey == VK_BACK || lastKey == VK_DELETE) return;
+        const std::string typed = Text();
+        for (int i = 0; i < Items()->Count(); ++i) {
+            const std::string item = Items()->Get(i);
+            if (item.size() < typed.size() || CompareText(item.substr(0, typed.size()), typed) != 0) continue;
+            SetText(typed + item.substr(typed.size()));
+            Perform(CB_SETEDITSEL, 0, MAKELONG(static_cast<int>(typed.size()), static_cast<int>(Text().size())));
+            return;
+        }
+    }
+};
+
+TEST_F(ComboBoxTest, ChangeMayEditTextAndSelectionOfTheField) {
+    auto* box = new TProposingComboBox(form.get());
+    box->SetParent(form.get());
+    box->Items()->Add("Apple");
+    box->Items()->Add("Apricot");
+    box->SetFocus();
+    std::vector<std::string> seen;
+    box->OnChange = [&](TObject*) { seen.push_back(box->Text()); };
+    Type("AP");
+    EXPECT_EQ(box->Text(), "APple");
+    EXPECT_EQ(box->SelText(), "ple");
+    Type("r"); // replaces the proposal
+    EXPECT_EQ(box->Text(), "APricot");
+    EXPECT_EQ(box->SelStart(), 3);
+    EXPECT_EQ(box->SelLength(), 4);
+    Press(VK_BACK); // removes the proposal and proposes nothing
+    EXPECT_EQ(box->Text(), "APr");
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "AP", "APr", "APr"}));
+}
+
 TEST_F(ComboBoxTest, FormFileRoundTripKeepsItemsAndText) {
     const char* const source = R"(object Form1: TForm
   Left = 0
