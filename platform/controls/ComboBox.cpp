@@ -46,6 +46,26 @@ std::string Utf8(uint32_t cp) {
     return out;
 }
 
+// A canvas on a memory context of its own, in a given font: measures text without a window.
+class TMeasureCanvas {
+public:
+    explicit TMeasureCanvas(TFont* font) {
+        canvas_.SetHandle(dc_);
+        canvas_.Font->Assign(font);
+    }
+    ~TMeasureCanvas() {
+        canvas_.SetHandle(nullptr);
+        DeleteDC(dc_);
+    }
+    TMeasureCanvas(const TMeasureCanvas&) = delete;
+    TMeasureCanvas& operator=(const TMeasureCanvas&) = delete;
+    TCanvas* operator->() { return &canvas_; }
+
+private:
+    HDC dc_ = CreateCompatibleDC(nullptr);
+    TCanvas canvas_;
+};
+
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Edit-field characters that are commands, not text (Backspace, Ctrl+C, Ctrl+V, Ctrl+X).
@@ -101,6 +121,7 @@ const TClassInfo& TCustomComboBox::StaticClassInfo() {
                                        .Message(WM_COPY, &C::WMCopy)
                                        .Message(WM_PASTE, &C::WMPaste)
                                        .Message(WM_LBUTTONDOWN, &C::WMLButtonDown)
+                                       .Message(WM_LBUTTONDBLCLK, &C::WMLButtonDown)
                                        .Message(CM_FONTCHANGED, &C::CMFontChanged)
                                        .Message(CM_TEXTCHANGED, &C::CMTextChanged)
                                        .Build();
@@ -350,16 +371,8 @@ void TCustomComboBox::ItemsChanged(TObject*) {
 int TCustomComboBox::EditHeight() const { return itemHeight_ + 2 * (EdgeWidth + TextMargin) + 2; }
 
 void TCustomComboBox::AdjustHeight() {
-    // One line of the font, measured on a memory context of our own (no window needed).
-    struct MemoryDC {
-        HDC dc = CreateCompatibleDC(nullptr);
-        ~MemoryDC() { DeleteDC(dc); }
-    } memory;
-    TCanvas measure;
-    measure.SetHandle(memory.dc);
-    measure.Font->Assign(Font());
-    const int lineHeight = measure.TextHeight("Wg");
-    measure.SetHandle(nullptr);
+    // One line of the font (no window needed).
+    const int lineHeight = TMeasureCanvas(Font())->TextHeight("Wg");
     if (style_ != csOwnerDrawFixed && style_ != csOwnerDrawVariable && lineHeight > 0) itemHeight_ = lineHeight;
     if (style_ == csSimple) return;
     SetBounds(Left(), Top(), Width(), EditHeight());
@@ -463,14 +476,15 @@ void TCustomComboBox::WMLButtonDown(TMessage& m) {
         SetDroppedDown(!droppedDown_);
     } else if (HasEditField()) {
         // The caret goes to the character boundary nearest the click.
+        TMeasureCanvas measure(Font());
         const std::string text = Text();
-        canvas_->Font->Assign(Font());
         const int n = CharCount(text);
+        const int left = FieldRect().Left + TextMargin;
         int best = 0, bestDistance = 1 << 30;
         for (int i = 0; i <= n; ++i) {
-            const int edge = FieldRect().Left + TextMargin + canvas_->TextWidth(text.substr(0, ByteOffset(text, i)));
-            if (std::abs(edge - x) < bestDistance) {
-                bestDistance = std::abs(edge - x);
+            const int distance = std::abs(left + measure->TextWidth(text.substr(0, ByteOffset(text, i))) - x);
+            if (distance < bestDistance) {
+                bestDistance = distance;
                 best = i;
             }
         }

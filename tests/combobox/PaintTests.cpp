@@ -86,4 +86,33 @@ TEST_F(ComboPaintTest, FocusedSelectionInHighlightColours) {
     }
 }
 
+// A click in the field puts the caret at the nearest character boundary ("A" is 3 pixels wide,
+// "B" 2, the text starts at x = 3); a click on the button opens and closes the list.
+TEST_F(ComboPaintTest, ClickPlacesCaretOrTogglesTheList) {
+    Make(csDropDown, 30);
+    form->Show();
+    combo->SetText("AB");
+    Application->ProcessMessages();
+    struct Row {
+        int x;
+        int caret;
+    } rows[] = {{1, 0}, {4, 0}, {5, 1}, {7, 1}, {8, 2}, {11, 2}};
+    for (const Row& row : rows) {
+        const TPoint at = combo->ClientToScreen(Point(row.x, 5));
+        Desktop().Click(at.X, at.Y);
+        Application->ProcessMessages();
+        EXPECT_TRUE(combo->Focused());
+        EXPECT_EQ(combo->CaretPos(), row.caret) << "x = " << row.x;
+        EXPECT_EQ(combo->SelLength(), 0) << "x = " << row.x;
+    }
+    EXPECT_FALSE(combo->DroppedDown());
+    const TPoint button = combo->ClientToScreen(Point(combo->Width() - 6, 5));
+    Desktop().Click(button.X, button.Y);
+    Application->ProcessMessages();
+    EXPECT_TRUE(combo->DroppedDown());
+    Desktop().Click(button.X, button.Y);
+    Application->ProcessMessages();
+    EXPECT_FALSE(combo->DroppedDown());
+}
+
 } // namespace
