@@ -103,10 +103,10 @@ void DrawCaptionText(TSurface& s, const TRegion& clip, const TRect& area, const 
                      bool tool) {
     if (text.empty() || area.IsEmpty()) return;
     try {
-        text::FontSpec spec;
-        spec.Height = tool ? -10 : -11;
-        spec.Weight = 700;
-        auto face = text::AcquireFace(spec);
+        text::FontSpec req;
+        req.Height = tool ? -10 : -11;
+        req.Weight = 700;
+        auto face = text::AcquireFace(req);
         int h = text::GetMetrics(*face).Height;
         int y = area.Top + (area.Height() - h) / 2;
         for (const TRect& c : clip) {

@@ -102,9 +102,9 @@ TEST(FontMatch, WidthStretchesToTheAverageCharWidth) {
 
 TEST(FontMatch, AbsurdSizesAreLimited) {
     for (const int height : {-1000000, 1000000}) {
-        FontSpec spec{"DejaVu Sans", height};
-        spec.Width = -1000000;
-        const auto face = AcquireFace(spec);
+        FontSpec req{"DejaVu Sans", height};
+        req.Width = -1000000;
+        const auto face = AcquireFace(req);
         EXPECT_LE(GetMetrics(*face).Height, 4096) << height;
         vcl::TSurface s(16, 16, 0);
         EXPECT_GT(DrawString(s, s.BoundsRect(), *face, 0, 0, "A", 0xFFFFFF), 16);

@@ -62,7 +62,7 @@ private:
 
 class Face {
 public:
-    FontSpec Spec;
+    FontSpec Request;
     FontMetrics Metrics;
     Decorations Decor;
     std::string FilePath;

@@ -125,14 +125,14 @@ struct PatternOwner {
     PatternOwner& operator=(const PatternOwner&) = delete;
 };
 
-Match MatchFont(const FontSpec& spec) {
+Match MatchFont(const FontSpec& req) {
     PatternOwner pattern(FcPatternCreate());
-    const std::string family = IsDefaultGuiFamily(spec.Family) ? std::string("sans-serif") : spec.Family;
+    const std::string family = IsDefaultGuiFamily(req.Family) ? std::string("sans-serif") : req.Family;
     FcPatternAddString(pattern.P, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    const int weight = spec.Weight <= 0 ? 400 : std::clamp(spec.Weight, 1, 1000);
+    const int weight = req.Weight <= 0 ? 400 : std::clamp(req.Weight, 1, 1000);
     FcPatternAddInteger(pattern.P, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern.P, FC_SLANT, spec.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddDouble(pattern.P, FC_PIXEL_SIZE, std::abs(spec.Height));
+    FcPatternAddInteger(pattern.P, FC_SLANT, req.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddDouble(pattern.P, FC_PIXEL_SIZE, std::abs(req.Height));
     FcConfigSubstitute(nullptr, pattern.P, FcMatchPattern);
     FcDefaultSubstitute(pattern.P);
     FcResult result = FcResultNoMatch;
@@ -395,18 +395,18 @@ const Glyph& GlyphStore::Render(FT_UInt index) {
 
 std::shared_ptr<const Face> AcquireFace(const FontSpec& request) {
     Engine& engine = TheEngine();
-    FontSpec spec = request;
-    if (spec.Height == 0)
-        spec.Height = kDefaultHeight;
-    if (spec.Weight <= 0)
-        spec.Weight = 400;
+    FontSpec req = request;
+    if (req.Height == 0)
+        req.Height = kDefaultHeight;
+    if (req.Weight <= 0)
+        req.Weight = 400;
     // Absurd sizes are limited so that one glyph stays a reasonable bitmap.
-    spec.Height = std::clamp(spec.Height, -kMaxPixels, kMaxPixels);
-    spec.Width = std::abs(std::clamp(spec.Width, -kMaxPixels, kMaxPixels));
-    if (auto cached = engine.Faces.find(spec); cached != engine.Faces.end())
+    req.Height = std::clamp(req.Height, -kMaxPixels, kMaxPixels);
+    req.Width = std::abs(std::clamp(req.Width, -kMaxPixels, kMaxPixels));
+    if (auto cached = engine.Faces.find(req); cached != engine.Faces.end())
         return cached->second;
 
-    const Match match = MatchFont(spec);
+    const Match match = MatchFont(req);
     FT_Face ftFace = nullptr;
     if (FT_New_Face(engine.Library, match.File.c_str(), match.Index, &ftFace) != 0)
         throw std::runtime_error("FreeType cannot load " + match.File);
@@ -414,14 +414,14 @@ std::shared_ptr<const Face> AcquireFace(const FontSpec& request) {
     std::unique_ptr<FT_FaceRec_, FaceCloser> owned(ftFace);
 
     auto face = std::make_shared<Face>();
-    face->Spec = spec;
+    face->Request = req;
     face->FilePath = match.File;
     FontMetrics& m = face->Metrics;
-    SizeFace(ftFace, spec.Height, spec.Width, m, face->Decor);
+    SizeFace(ftFace, req.Height, req.Width, m, face->Decor);
 
     const bool scalable = FT_IS_SCALABLE(ftFace);
-    const bool embolden = scalable && spec.Weight >= 600 && match.Weight < 600;
-    const bool oblique = scalable && spec.Italic && !match.Italic;
+    const bool embolden = scalable && req.Weight >= 600 && match.Weight < 600;
+    const bool oblique = scalable && req.Italic && !match.Italic;
     const char* format = FT_Get_Font_Format(ftFace);
     m.TrueType = format && std::strcmp(format, "TrueType") == 0;
     m.Weight = embolden ? 700 : match.Weight;
@@ -435,12 +435,12 @@ std::shared_ptr<const Face> AcquireFace(const FontSpec& request) {
                        match.Index,
                        static_cast<int>(ftFace->size->metrics.x_ppem),
                        static_cast<int>(ftFace->size->metrics.y_ppem),
-                       spec.Antialias,
+                       req.Antialias,
                        embolden,
                        oblique};
     std::shared_ptr<GlyphStore> store = engine.Stores[key].lock();
     if (!store) {
-        store = std::make_shared<GlyphStore>(ftFace, spec.Antialias, embolden, oblique);
+        store = std::make_shared<GlyphStore>(ftFace, req.Antialias, embolden, oblique);
         owned.release();
         engine.Stores[key] = store;
     }
@@ -450,12 +450,12 @@ std::shared_ptr<const Face> AcquireFace(const FontSpec& request) {
     if (m.MaxCharWidth < m.AveCharWidth)
         m.MaxCharWidth = m.AveCharWidth;
 
-    engine.Faces.emplace(spec, face);
+    engine.Faces.emplace(req, face);
     return face;
 }
 
 const FontMetrics& GetMetrics(const Face& face) { return face.Metrics; }
-const FontSpec& GetSpec(const Face& face) { return face.Spec; }
+const FontSpec& GetSpec(const Face& face) { return face.Request; }
 const std::string& GetFilePath(const Face& face) { return face.FilePath; }
 const Decorations& GetDecorations(const Face& face) { return face.Decor; }
 
@@ -510,9 +510,9 @@ int DrawString(TSurface& surface, const TRect& clipIn, const Face& face, int x, 
     }
     if (visible && penX > x) {
         const Decorations& d = face.Decor;
-        if (face.Spec.Underline)
+        if (face.Request.Underline)
             FillClipped(surface, clip, x, y + d.UnderlineTop, penX, y + d.UnderlineTop + d.UnderlineThickness, pixel);
-        if (face.Spec.StrikeOut)
+        if (face.Request.StrikeOut)
             FillClipped(surface, clip, x, y + d.StrikeOutTop, penX, y + d.StrikeOutTop + d.StrikeOutThickness, pixel);
     }
     return penX - x;

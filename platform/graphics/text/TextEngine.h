@@ -63,11 +63,11 @@ struct Decorations {
 // A matched and sized font. Opaque; faces are cached by FontSpec and shared.
 class Face;
 
-// Matches `spec` to an installed font. Never fails while any font is installed: an unknown family
+// Matches `request` to an installed font. Never fails while any font is installed: an unknown family
 // falls back to fontconfig's best match. Throws std::runtime_error only when no font can be loaded.
-std::shared_ptr<const Face> AcquireFace(const FontSpec& spec);
+std::shared_ptr<const Face> AcquireFace(const FontSpec& request);
 const FontMetrics& GetMetrics(const Face& face);
-// The spec the face was acquired with (Height 0 already replaced by the default).
+// The font request the face was acquired with (Height 0 already replaced by the default).
 const FontSpec& GetSpec(const Face& face);
 // The font file the face was loaded from.
 const std::string& GetFilePath(const Face& face);
@@ -79,7 +79,7 @@ int TextAdvance(const Face& face, std::string_view utf8);
 // Draws the string with the TOP of the text cell at y (not the baseline), clipped to `clip`
 // (surface coordinates; also clipped to the surface). Text pixels carry exactly `pixel` unless the
 // face was acquired with Antialias (then coverage blends with what is below). Underline and
-// strike-out are drawn when the face's spec asks for them. Returns the advance.
+// strike-out are drawn when the face's font request asks for them. Returns the advance.
 int DrawString(TSurface& surface, const TRect& clip, const Face& face, int x, int y, std::string_view utf8,
                uint32_t pixel);
 
