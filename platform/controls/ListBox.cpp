@@ -206,8 +206,17 @@ void TCustomListBox::SetItemIndex(int value) {
     Invalidate();
 }
 
+int TCustomListBox::MaxTopIndex() const {
+    // The top index that puts the last item at the bottom of the client area.
+    const int clientHeight = ClientHeight();
+    int top = items_->Count();
+    int used = 0;
+    while (top > 0 && used + HeightOf(top - 1) <= clientHeight) used += HeightOf(--top);
+    return std::min(top, std::max(0, items_->Count() - 1));
+}
+
 void TCustomListBox::SetTopIndex(int value) {
-    value = std::clamp(value, 0, std::max(0, items_->Count() - 1));
+    value = std::clamp(value, 0, MaxTopIndex());
     if (topIndex_ == value) return;
     topIndex_ = value;
     Invalidate();
@@ -319,7 +328,7 @@ void TCustomListBox::ItemInserted(int index) {
 void TCustomListBox::ItemDeleted(int index) {
     if (itemIndex_ == index) itemIndex_ = -1;
     else if (itemIndex_ > index) --itemIndex_;
-    if (topIndex_ > 0 && topIndex_ >= items_->Count()) topIndex_ = std::max(0, items_->Count() - 1);
+    topIndex_ = std::clamp(topIndex_, 0, MaxTopIndex());
     ItemsChanged();
 }
 
@@ -362,6 +371,30 @@ void TCustomListBox::DefaultHandler(TMessage& message) {
         case VK_NEXT: UserSelect(current < 0 ? 0 : current + page); break;
         default: break;
         }
+        message.Result = 0;
+        return;
+    }
+    case WM_CHAR: {
+        // Type-ahead: the next item after the selection that starts with the character, from
+        // the top again after the last one.
+        const char typed = static_cast<char>(message.WParam);
+        const int count = items_->Count();
+        if (static_cast<unsigned char>(typed) < ' ' || count == 0) return;
+        const std::string key(1, typed);
+        for (int step = 1; step <= count; ++step) {
+            const int i = ((itemIndex_ < 0 ? -1 : itemIndex_) + step + count) % count;
+            const std::string text = items_->Get(i);
+            if (!text.empty() && CompareText(text.substr(0, 1), key) == 0) {
+                UserSelect(i);
+                break;
+            }
+        }
+        return;
+    }
+    case WM_MOUSEWHEEL: {
+        // Three items a notch (120 units), up for a positive turn.
+        const int delta = static_cast<short>((message.WParam >> 16) & 0xFFFF);
+        SetTopIndex(topIndex_ - delta * 3 / 120);
         message.Result = 0;
         return;
     }

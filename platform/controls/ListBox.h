@@ -95,7 +95,8 @@ public:
     // The selected item, -1 for none. Out-of-range values select nothing.
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int value);
-    // The first item shown at the top of the client area.
+    // The first item shown at the top of the client area; at most the one that puts the last item
+    // at the bottom.
     int TopIndex() const { return topIndex_; }
     void SetTopIndex(int value);
     // With IntegralHeight the control's height shows whole items only (rounded down, at least one).
@@ -138,6 +139,7 @@ private:
     int HeightOf(int index) const;
     int FrameWidth() const;
     int PageCount() const;
+    int MaxTopIndex() const;
     // Called by the strings after each change (index of the change, +1 inserted, -1 deleted).
     void ItemInserted(int index);
     void ItemDeleted(int index);

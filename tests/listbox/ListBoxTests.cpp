@@ -246,6 +246,46 @@ TEST_F(ListBoxTest, KeyboardSelection) {
     EXPECT_EQ(lb->ItemIndex(), 0);
 }
 
+// A typed character selects the next item starting with it (wrapping); the wheel scrolls three
+// items a notch; the top never goes past the one that shows the last item at the bottom.
+TEST_F(ListBoxTest, TypeAheadWheelAndTopLimit) {
+    auto form = ShownForm();
+    auto* lb = AddListBox(form.get(), {"apple", "Bean", "avocado", "corn", "bread", "kale", "leek", "okra"});
+    lb->SetBorderStyle(bsNone);
+    lb->SetStyle(lbOwnerDrawFixed);
+    lb->SetItemHeight(10);
+    lb->SetBounds(0, 0, 50, 30); // three rows
+    int clicks = 0;
+    lb->OnClick = [&](TObject*) { ++clicks; };
+    lb->SetFocus();
+    Application->ProcessMessages();
+    struct Step {
+        const char* typed;
+        int index;
+    };
+    for (Step st : {Step{"a", 0}, Step{"A", 2}, Step{"a", 0}, Step{"b", 1}, Step{"b", 4}, Step{"z", 4}}) {
+        Desktop().TypeText(st.typed);
+        Application->ProcessMessages();
+        EXPECT_EQ(lb->ItemIndex(), st.index) << st.typed;
+    }
+    EXPECT_EQ(clicks, 5); // "z" matched nothing
+
+    lb->SetTopIndex(0);
+    const auto wheel = [&](int delta) {
+        lb->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16, 0);
+    };
+    wheel(-120);
+    EXPECT_EQ(lb->TopIndex(), 3);
+    wheel(-240);
+    EXPECT_EQ(lb->TopIndex(), 5); // eight items, three rows
+    wheel(120);
+    EXPECT_EQ(lb->TopIndex(), 2);
+    lb->SetTopIndex(100);
+    EXPECT_EQ(lb->TopIndex(), 5);
+    lb->Items()->Delete(7);
+    EXPECT_EQ(lb->TopIndex(), 4);
+}
+
 TEST_F(ListBoxTest, MouseSelection) {
     auto form = ShownForm();
     auto* other = new TListBox(form.get());
