@@ -149,8 +149,11 @@ const TClassInfo& TComboBox::StaticClassInfo() {
         PublishProps(b, {"Text", "Visible"});
         b.Event<TNotifyEvent>("OnChange", &C::OnChange);
         PublishProps(b, {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver"});
+        b.Event<TDrawItemEvent>("OnDrawItem", &C::OnDrawItem);
         b.Event<TNotifyEvent>("OnDropDown", &C::OnDropDown);
-        PublishProps(b, {"OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnStartDrag"});
+        PublishProps(b, {"OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
+        b.Event<TMeasureItemEvent>("OnMeasureItem", &C::OnMeasureItem);
+        PublishProps(b, {"OnStartDrag"});
         b.Prop("Items", &C::Items, &C::SetItems);
         return b.Build();
     }();
@@ -227,7 +230,9 @@ void TCustomComboBox::OpenList() {
     const int lines = std::max(1, std::min(items_->Count(), std::max(1, dropDownCount_)));
     const TPoint corner = ClientToScreen(Point(0, Height()));
     const DWORD style = WS_POPUP | WS_BORDER;
-    TRect bounds = Rect(0, 0, Width(), lines * itemHeight_);
+    int height = 0;
+    for (int i = listTop_; i < listTop_ + lines && i < items_->Count(); ++i) height += LineHeight(i);
+    TRect bounds = Rect(0, 0, Width(), height > 0 ? height : itemHeight_);
     const TRect insets = NonClientInsets(style, WS_EX_TOPMOST);
     bounds.Bottom += insets.Top + insets.Bottom;
     list_.hwnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, ListClassName, "", style,
@@ -238,10 +243,52 @@ void TCustomComboBox::OpenList() {
     ShowWindow(list_.hwnd, SW_SHOWNA);
 }
 
-int TCustomComboBox::ListItemAt(int y) const {
-    if (y < 0 || itemHeight_ <= 0) return -1;
-    const int index = listTop_ + y / itemHeight_;
-    return index < items_->Count() ? index : -1;
+int TCustomComboBox::LineHeight(int index) {
+    int height = itemHeight_;
+    if (style_ == csOwnerDrawVariable) MeasureItem(index, height);
+    return height;
+}
+
+int TCustomComboBox::ListItemAt(int y) {
+    if (y < 0) return -1;
+    int top = 0;
+    for (int i = listTop_; i < items_->Count(); ++i) {
+        top += LineHeight(i);
+        if (y < top) return i;
+    }
+    return -1;
+}
+
+void TCustomComboBox::MeasureItem(int Index, int& Height) { OnMeasureItem(this, Index, Height); }
+
+void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+    if (OnDrawItem) {
+        OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    canvas_->FillRect(Rect);
+    if (Index >= 0 && Index < items_->Count())
+        canvas_->TextRect(Rect, Rect.Left + TextMargin, Rect.Top, items_->Get(Index));
+}
+
+void TCustomComboBox::DrawLine(HDC dc, int index, const TRect& rect, TOwnerDrawState state) {
+    canvas_->SetPaintHandle(dc);
+    struct Clear {
+        TControlCanvas* c;
+        ~Clear() { c->SetHandle(nullptr); }
+    } clear{canvas_.get()};
+    const bool selected = state.Contains(odSelected);
+    canvas_->Font->Assign(Font());
+    if (selected) canvas_->Font->SetColor(clHighlightText);
+    canvas_->Brush->SetStyle(bsSolid);
+    canvas_->Brush->SetColor(selected ? clHighlight : Color());
+    if (OwnerDraw()) {
+        DrawItem(index, rect, state);
+        return;
+    }
+    canvas_->FillRect(rect);
+    canvas_->Brush->SetStyle(bsClear);
+    if (index >= 0) canvas_->TextRect(rect, rect.Left + TextMargin, rect.Top, items_->Get(index));
 }
 
 bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
@@ -278,26 +325,24 @@ bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
 }
 
 void TCustomComboBox::PaintList(HDC dc) {
-    TCanvas canvas;
-    canvas.SetHandle(dc);
-    struct Release {
-        TCanvas& c;
-        ~Release() { c.SetHandle(nullptr); }
-    } release{canvas};
     TRect client;
     vcl::GetClientRect(list_.hwnd, client);
-    canvas.Brush->SetColor(Color());
-    canvas.FillRect(client);
-    for (int i = listTop_; i < items_->Count(); ++i) {
-        const TRect line = Rect(0, (i - listTop_) * itemHeight_, client.Right, (i - listTop_ + 1) * itemHeight_);
-        if (line.Top >= client.Bottom) break;
-        canvas.Font->Assign(Font());
-        canvas.Brush->SetStyle(bsSolid);
-        canvas.Brush->SetColor(i == itemIndex_ ? clHighlight : Color());
-        canvas.FillRect(line);
-        if (i == itemIndex_) canvas.Font->SetColor(clHighlightText);
-        canvas.Brush->SetStyle(bsClear);
-        canvas.TextRect(line, line.Left + TextMargin, line.Top, items_->Get(i));
+    int top = 0;
+    for (int i = listTop_; i < items_->Count() && top < client.Bottom; ++i) {
+        const int height = LineHeight(i);
+        const TRect line = Rect(0, top, client.Right, top + height);
+        DrawLine(dc, i, line, i == itemIndex_ ? TOwnerDrawState{odSelected, odFocused} : TOwnerDrawState{});
+        top += height;
+    }
+    if (top < client.Bottom) {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        struct Release {
+            TCanvas& c;
+            ~Release() { c.SetHandle(nullptr); }
+        } release{canvas};
+        canvas.Brush->SetColor(Color());
+        canvas.FillRect(Rect(0, top, client.Right, client.Bottom));
     }
 }
 
@@ -553,11 +598,11 @@ void TCustomComboBox::HandleKey(WORD key, TShiftState shift) {
     case VK_UP: UserChoose(itemIndex_ < 0 ? 0 : itemIndex_ - 1); return;
     case VK_DOWN: UserChoose(itemIndex_ + 1); return;
     case VK_HOME:
-        if (style_ == csDropDownList) UserChoose(0);
+        if (!HasEditField()) UserChoose(0);
         else if (HasEditField()) moveTo(0);
         return;
     case VK_END:
-        if (style_ == csDropDownList) UserChoose(items_->Count() - 1);
+        if (!HasEditField()) UserChoose(items_->Count() - 1);
         else if (HasEditField()) moveTo(TextLength());
         return;
     default: break;
@@ -653,7 +698,17 @@ void TCustomComboBox::Paint(TCanvas* canvas) {
     const int textTop = field.Top + TextMargin;
     const std::string text = Text();
     canvas->Brush->SetStyle(bsClear);
-    if (style_ == csDropDownList && showSelection) {
+    if (OwnerDraw()) {
+        // The chosen item drawn by its owner inside the field, highlighted while focused.
+        const TRect item = Rect(field.Left + 1, field.Top + 1, field.Right - 1, field.Bottom - 1);
+        TOwnerDrawState state{odComboBoxEdit};
+        if (showSelection) state.Include(odSelected).Include(odFocused);
+        canvas->Brush->SetStyle(bsSolid);
+        canvas->Brush->SetColor(showSelection ? clHighlight : Color());
+        if (showSelection) canvas->Font->SetColor(clHighlightText);
+        DrawItem(itemIndex_, item, state);
+        canvas->Font->Assign(Font());
+    } else if (style_ == csDropDownList && showSelection) {
         // The whole field shows the chosen item highlighted.
         TRect hl = Rect(field.Left + 1, field.Top + 1, field.Right - 1, field.Bottom - 1);
         canvas->Brush->SetStyle(bsSolid);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/Controls.h"
+#include "controls/ListBox.h"
 #include "core/Strings.h"
 
 namespace vcl {
@@ -84,14 +85,25 @@ public:
 
     void Clear();
 
+    // The canvas that owner-drawn items are drawn on (bound while an item is being drawn).
+    TCanvas* Canvas() const { return canvas_.get(); }
+
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;
+    // Owner-draw styles: draws an item (the field's item has odComboBoxEdit in its state) and,
+    // for csOwnerDrawVariable, measures the height of a list line.
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
 
 protected:
     // Called after the user changed the text of the edit field (typing, deleting, cutting, pasting)
     // or chose another item.
     virtual void Change();
     virtual void DropDown();
+    // Without an OnDrawItem handler: the item's text on the canvas's brush.
+    virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
+    virtual void MeasureItem(int Index, int& Height);
+    bool OwnerDraw() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
 
     void CreateParams(TCreateParams& Params) override;
     void PaintWindow(HDC DC) override;
@@ -137,7 +149,11 @@ private:
     void OpenList();
     bool ListMessage(HWND hwnd, TMessage& m);
     void PaintList(HDC dc);
-    int ListItemAt(int y) const;
+    int ListItemAt(int y);
+    // Height of list line `index` (measured for csOwnerDrawVariable).
+    int LineHeight(int index);
+    // Draws item `index` in `rect` with the standard look or through DrawItem, on canvas_ bound to dc.
+    void DrawLine(HDC dc, int index, const TRect& rect, TOwnerDrawState state);
 
     // Owns the list window (destroyed with the control or when the list closes).
     struct ListWindowOwner {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,6 +261,46 @@ TEST_F(ComboBoxTest, DropDownListWindowOpensBelowAndChoosesByClick) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"change 'two'"}));
     EXPECT_TRUE(combo->Focused()) << "the list never takes the focus";
+}
+
+// Owner-drawn lines: the list window asks each line's height and has the owner draw it; the
+// field draws the chosen item with odComboBoxEdit.
+TEST_F(ComboBoxTest, OwnerDrawVariableMeasuresAndDrawsEachLine) {
+    for (const char* item : {"a", "b", "c", "d"}) combo->Items()->Add(item);
+    combo->SetStyle(csOwnerDrawVariable);
+    combo->SetDropDownCount(3);
+    combo->OnMeasureItem = [](TWinControl*, int index, int& height) { height = 4 * (index + 1); };
+    std::vector<std::string> drawn;
+    combo->OnDrawItem = [&](TWinControl* control, int index, TRect r, TOwnerDrawState state) {
+        ASSERT_EQ(control, combo);
+        ASSERT_NE(combo->Canvas()->Handle(), nullptr);
+        drawn.push_back(std::to_string(index) + " " + std::to_string(r.Top) + "-" + std::to_string(r.Bottom) +
+                        (state.Contains(odSelected) ? " selected" : "") +
+                        (state.Contains(odComboBoxEdit) ? " edit" : ""));
+    };
+    combo->SetItemIndex(1);
+    Application->ProcessMessages();
+    Press(VK_F4);
+    HWND list = combo->ListWindow();
+    ASSERT_NE(list, nullptr);
+    TRect client;
+    GetClientRect(list, client);
+    EXPECT_EQ(client.Bottom, 4 + 8 + 12) << "the first DropDownCount lines, measured";
+    // The field's item: inside the edge and a one-pixel margin.
+    const std::string field = "1 3-" + std::to_string(combo->Height() - 3) + " selected edit";
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), field), drawn.end()) << ::testing::PrintToString(drawn);
+    drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
+                               [](const std::string& d) { return d.find("edit") != std::string::npos; }),
+                drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"0 0-4", "1 4-12 selected", "2 12-24"}));
+
+    // A click at y = 13 of the list is on the third line.
+    TPoint at{5, 13};
+    ClientToScreen(list, at);
+    Desktop().Click(at.X, at.Y);
+    Application->ProcessMessages();
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_FALSE(combo->DroppedDown());
 }
 
 // A descendant that proposes the rest of the first item starting with the typed text, the way a
