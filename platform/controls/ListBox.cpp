@@ -353,6 +353,28 @@ void TCustomListBox::UserSelect(int index) {
     Click();
 }
 
+static TPoint PointOf(LPARAM l) {
+    return TPoint{static_cast<short>(l & 0xFFFF), static_cast<short>((l >> 16) & 0xFFFF)};
+}
+
+void TCustomListBox::TrackTo(TPoint p) {
+    const int count = items_->Count();
+    if (count == 0) return;
+    // Above the top or below the last shown row the list scrolls by one item a move.
+    if (p.Y < 0) {
+        UserSelect(std::max(0, topIndex_ - 1));
+        return;
+    }
+    if (p.Y >= ClientHeight()) {
+        int last = topIndex_;
+        for (int y = 0, i = topIndex_; i < count && y + HeightOf(i) <= ClientHeight(); y += HeightOf(i), ++i) last = i;
+        UserSelect(std::min(count - 1, last + 1));
+        return;
+    }
+    const int index = ItemAtPos(TPoint{std::clamp(p.X, 0, std::max(0, ClientWidth() - 1)), p.Y}, true);
+    if (index >= 0) UserSelect(index);
+}
+
 void TCustomListBox::DefaultHandler(TMessage& message) {
     // What the system's list box does on its own, after the control's handlers had their turn.
     switch (message.Msg) {
@@ -402,11 +424,26 @@ void TCustomListBox::DefaultHandler(TMessage& message) {
     case WM_LBUTTONDBLCLK: {
         TWinControl::DefaultHandler(message);
         if (CanFocus() && !Focused()) SetFocus();
-        const TPoint p{static_cast<short>(message.LParam & 0xFFFF), static_cast<short>((message.LParam >> 16) & 0xFFFF)};
-        const int index = ItemAtPos(p, true);
+        const int index = ItemAtPos(PointOf(message.LParam), true);
         if (index >= 0) UserSelect(index);
+        // The selection follows the pointer until the button goes up.
+        tracking_ = true;
+        SetMouseCapture(true);
         return;
     }
+    case WM_MOUSEMOVE:
+        TWinControl::DefaultHandler(message);
+        if (tracking_) TrackTo(PointOf(message.LParam));
+        return;
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+        TWinControl::DefaultHandler(message);
+        if (tracking_) {
+            tracking_ = false;
+            if (message.Msg != WM_CAPTURECHANGED && MouseCapture()) SetMouseCapture(false);
+        }
+        return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         TWinControl::DefaultHandler(message);

@@ -148,6 +148,8 @@ private:
     // Moves the selection as the user did it: scrolls it into view and fires OnClick on a change.
     void UserSelect(int index);
     void ApplyIntegralHeight(int& height) const;
+    // Selects the item under a pointer that moves with the button held down.
+    void TrackTo(TPoint p);
     void SortItems();
 
     std::unique_ptr<TListBoxStrings> items_;
@@ -159,6 +161,7 @@ private:
     int topIndex_ = 0;
     bool integralHeight_ = false;
     TBorderStyle borderStyle_ = bsSingle;
+    bool tracking_ = false;       // the left button went down on the list and is still down
     mutable int fontHeight_ = -1; // cached text height of the font, -1 when unknown
 };
 

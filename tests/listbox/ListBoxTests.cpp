@@ -316,6 +316,32 @@ TEST_F(ListBoxTest, MouseSelection) {
     EXPECT_EQ(log, (std::vector<std::string>{"click 2", "down 2", "click 0", "down 0", "down 0", "down 0"}));
 }
 
+// With the button held down the selection follows the pointer, scrolling past the edges.
+TEST_F(ListBoxTest, SelectionFollowsADraggedPointer) {
+    auto form = ShownForm();
+    auto* lb = AddListBox(form.get(), {"a", "b", "c", "d", "e", "f"});
+    lb->SetBorderStyle(bsNone);
+    lb->SetStyle(lbOwnerDrawFixed);
+    lb->SetItemHeight(10);
+    lb->SetBounds(0, 0, 50, 30); // three rows
+    std::vector<int> clicks;
+    lb->OnClick = [&](TObject*) { clicks.push_back(lb->ItemIndex()); };
+    Desktop().MoveMouse(110, 105);
+    Desktop().PressMouse(mbLeft);
+    Desktop().MoveMouse(110, 125);
+    Desktop().MoveMouse(200, 125); // sideways out of the list: same row
+    Desktop().MoveMouse(110, 140); // below: one further, scrolled into view
+    Desktop().MoveMouse(110, 141);
+    Application->ProcessMessages();
+    EXPECT_EQ(lb->TopIndex(), 2);
+    Desktop().ReleaseMouse(mbLeft);
+    Desktop().MoveMouse(110, 105); // released: no more tracking
+    Application->ProcessMessages();
+    EXPECT_EQ(lb->ItemIndex(), 4);
+    EXPECT_FALSE(lb->MouseCapture());
+    EXPECT_EQ(clicks, (std::vector<int>{0, 2, 3, 4}));
+}
+
 // A standard list box: the sunken edge, items one font-height high, text at x = 2, the selected
 // row in highlight colours. s/k/h/l = the edge's shadow, dark shadow, highlight and light,
 // w = clWindow, t = clWindowText, H = clHighlight, T = clHighlightText, . = sentinel. The scheme
