@@ -719,6 +719,16 @@ void TCustomComboBox::Paint(TCanvas* canvas) {
         canvas->TextRect(field, textLeft, textTop, text);
     } else {
         canvas->TextRect(field, textLeft, textTop, text);
+        if (Focused() && SelLength() == 0) {
+            // The caret: a one-pixel line in the text colour before the character at its position.
+            const int x = textLeft + canvas->TextWidth(text.substr(0, ByteOffset(text, caret_)));
+            if (x < field.Right) {
+                canvas->Brush->SetStyle(bsSolid);
+                canvas->Brush->SetColor(Font()->Color());
+                canvas->FillRect(Rect(x, textTop, x + 1, std::min(textTop + itemHeight_, field.Bottom)));
+                canvas->Brush->SetStyle(bsClear);
+            }
+        }
         if (showSelection && SelLength() > 0) {
             const size_t from = ByteOffset(text, SelStart());
             const size_t to = ByteOffset(text, SelStart() + SelLength());

@@ -72,7 +72,25 @@ TEST_F(ComboBoxTest, NewComboBoxHasTheClassLibraryDefaults) {
     box.Font()->SetHeight(box.Font()->Height() * 2);
     EXPECT_GT(box.ItemHeight(), lineBefore);
     EXPECT_EQ(box.Height() - box.ItemHeight(), before - lineBefore) << "the margins stay the same";
-    ASSERT_NE(FindClass("TComboBox"), nullptr);
+
+    // Published in the class library's order, creatable by name, set by name.
+    std::vector<std::string> names;
+    for (const TPropInfo* p : TComboBox::StaticClassInfo().Properties()) names.push_back(p->Name);
+    const std::vector<std::string> order = {"Style", "Color", "DropDownCount", "Font", "ItemHeight", "MaxLength",
+                                            "Sorted", "TabOrder", "TabStop", "Text", "OnChange", "OnDrawItem",
+                                            "OnDropDown", "OnKeyDown", "OnMeasureItem", "Items"};
+    auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+    for (size_t i = 1; i < order.size(); ++i) {
+        ASSERT_LT(at(order[i]), static_cast<long>(names.size())) << order[i];
+        EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i - 1] << " before " << order[i];
+    }
+    std::unique_ptr<TComponent> made(FindClass("TComboBox")->Create(nullptr));
+    SetEnumProp(made.get(), "Style", "csDropDownList");
+    SetOrdProp(made.get(), "DropDownCount", 12);
+    auto* created = dynamic_cast<TComboBox*>(made.get());
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->Style(), csDropDownList);
+    EXPECT_EQ(created->DropDownCount(), 12);
 }
 
 TEST_F(ComboBoxTest, KeyDownRunsBeforeChangeAndChangeSeesTheEditedText) {

@@ -57,18 +57,22 @@ TEST_F(ComboPaintTest, DropDownFieldTextAndButton) {
     EXPECT_EQ(Picture(*image, Legend), want);
 }
 
-// The field (inside the edge, left of the button) of a focused control: the selection of an edit
-// field, or the whole chosen item of a drop-down list, in highlight colours.
+// The field (inside the edge, left of the button) of a focused control: the caret or the selection
+// of an edit field, or the whole chosen item of a drop-down list, in highlight colours.
 TEST_F(ComboPaintTest, FocusedSelectionInHighlightColours) {
     struct Row {
         const char* name;
         TComboBoxStyle style;
+        int selStart, selEnd;
         std::vector<std::string> field;
     } rows[] = {
-        {"B of AB selected", csDropDown,
+        {"caret between A and B", csDropDown, 1, 1,
+         {"wwwwwwwwww", "wwwwkwwwww", "wkkwkwwwww", "wkkwkwwwww", "wkkwkwwwww", "wwwwkwwwww", "wwwwwwwwww",
+          "wwwwwwwwww", "wwwwwwwwww"}},
+        {"B of AB selected", csDropDown, 1, 2,
          {"wwwwwwwwww", "wwwwHHwwww", "wkkwwHwwww", "wkkwwHwwww", "wkkwwHwwww", "wwwwHHwwww", "wwwwwwwwww",
           "wwwwwwwwww", "wwwwwwwwww"}},
-        {"drop-down list", csDropDownList,
+        {"drop-down list", csDropDownList, 1, 2,
          {"wwwwwwwwww", "wHHHHHHHHw", "wwwHwHHHHw", "wwwHwHHHHw", "wwwHwHHHHw", "wHHHHHHHHw", "wHHHHHHHHw",
           "wHHHHHHHHw", "wwwwwwwwww"}},
     };
@@ -79,7 +83,7 @@ TEST_F(ComboPaintTest, FocusedSelectionInHighlightColours) {
         combo->SetFocus();
         Application->ProcessMessages();
         ASSERT_TRUE(combo->Focused()) << row.name;
-        combo->Perform(CB_SETEDITSEL, 0, MAKELONG(1, 2));
+        combo->Perform(CB_SETEDITSEL, 0, MAKELONG(row.selStart, row.selEnd));
         auto image = PaintWindowed(combo);
         EXPECT_EQ(Picture(*image, Rect(3, 3, 13, 12), Legend), row.field) << row.name;
         form.reset();
