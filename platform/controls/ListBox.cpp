@@ -493,6 +493,8 @@ void TCustomListBox::PaintWindow(HDC DC) {
             canvas_->Brush->SetColor(clHighlight);
             canvas_->Font->SetColor(clHighlightText);
         }
+        // A disabled standard list box writes its items in grey (owner draw decides itself).
+        if (style_ == lbStandard && !Enabled()) canvas_->Font->SetColor(clGrayText);
         DrawItem(i, r, state);
         if (state.Contains(odFocused)) canvas_->DrawFocusRect(r);
     }

@@ -348,9 +348,9 @@ TEST_F(ListBoxTest, SelectionFollowsADraggedPointer) {
 // gives each of these its own colour.
 TEST_F(ListBoxTest, StandardListBoxPixels) {
     ASSERT_TRUE(InstallBlockFont());
-    const int indices[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHTTEXT};
-    const COLORREF values[] = {0x00E0F0F0, 0x00102030, 0x0000C0C0};
-    ASSERT_TRUE(SetSysColors(3, indices, values));
+    const int indices[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT};
+    const COLORREF values[] = {0x00E0F0F0, 0x00102030, 0x0000C0C0, 0x00607080};
+    ASSERT_TRUE(SetSysColors(4, indices, values));
     auto form = ShownForm();
     auto* lb = AddListBox(form.get(), {"A", "AA", " "});
     UseBlockFont(lb->Font());
@@ -380,10 +380,20 @@ TEST_F(ListBoxTest, StandardListBoxPixels) {
         ".hhhhhhhhhhhh.",
         "..............",
     };
-    EXPECT_EQ(Picture(*image, {{'.', Sentinel}, {'s', clBtnShadow}, {'k', cl3DDkShadow}, {'h', clBtnHighlight},
-                               {'l', cl3DLight}, {'w', clWindow}, {'t', clWindowText}, {'H', clHighlight},
-                               {'T', clHighlightText}}),
-              expected);
+    const std::map<char, TColor> legend = {{'.', Sentinel},   {'s', clBtnShadow}, {'k', cl3DDkShadow},
+                                           {'h', clBtnHighlight}, {'l', cl3DLight},   {'w', clWindow},
+                                           {'t', clWindowText},   {'H', clHighlight}, {'T', clHighlightText},
+                                           {'g', clGrayText}};
+    EXPECT_EQ(Picture(*image, legend), expected);
+
+    // Disabled: every item's text in clGrayText, the selected row keeps its band.
+    lb->SetEnabled(false);
+    auto disabled = PaintWindowed(lb);
+    auto greyed = expected;
+    for (std::string& row : greyed)
+        for (char& c : row)
+            if (c == 't' || c == 'T') c = 'g';
+    EXPECT_EQ(Picture(*disabled, legend), greyed);
 }
 
 TEST_F(ListBoxTest, IntegralHeightShowsWholeItems) {
