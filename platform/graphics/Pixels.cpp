@@ -90,6 +90,23 @@ void FillRect(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern
             }
             continue;
         }
+        if (rop == 0xF0 && pattern.Tile && pattern.Tile->Width() > 0) {
+            // A tiled copy: realise one period of the row, then repeat it across.
+            const int period = std::min(pattern.Tile->Width(), w);
+            uint32_t stackRow[64];
+            std::vector<uint32_t> heapRow;
+            uint32_t* tile = stackRow;
+            if (period > 64) {
+                heapRow.resize(static_cast<size_t>(period));
+                tile = heapRow.data();
+            }
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                for (int k = 0; k < period; ++k) tile[k] = pattern.At(part.Left + k, y, mono);
+                uint32_t* row = dst.Row(y) + part.Left;
+                for (int i = 0; i < w; i += period) std::copy_n(tile, std::min(period, w - i), row + i);
+            }
+            continue;
+        }
         for (int y = part.Top; y < part.Bottom; ++y) {
             uint32_t* row = dst.Row(y) + part.Left;
             for (int i = 0; i < w; ++i) {
@@ -123,6 +140,10 @@ void Blit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurf
     TPattern solidBlack = TPattern::SolidColor(0);
     const TPattern& pat = pattern ? *pattern : solidBlack;
     const bool plainCopy = rop == 0xCC && !stretched && srcMono == dstMono && sw > 0 && dw > 0;
+    const bool unstretchedForward = needS && !stretched && sw > 0 && dw > 0 && sh > 0 && dh > 0;
+    const bool usesP = RopUsesP(rop);
+    const bool solidP = !pat.Tile || pat.Tile->Width() == 0 || pat.Tile->Height() == 0;
+    const uint32_t solidPixel = solidP ? pat.At(0, 0, dstMono) : 0;
 
     // Source sample for destination offset (i, j) from the origin corner; false when outside.
     auto sample = [&](int i, int j, uint32_t& out) {
@@ -156,6 +177,19 @@ void Blit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurf
                 if (srcY < 0 || srcY >= src->Height()) continue;
                 int from = std::max(part.Left, dx - sx), to = std::min(part.Right, dx - sx + src->Width());
                 if (from < to) std::copy_n(src->Row(srcY) + (from - dx + sx), to - from, row + from);
+                continue;
+            }
+            if (unstretchedForward) {
+                // One source pixel per destination pixel: read the source row directly.
+                const int srcY = sy + j;
+                if (srcY < 0 || srcY >= src->Height()) continue;
+                const int from = std::max(part.Left, dx - sx), to = std::min(part.Right, dx - sx + src->Width());
+                const uint32_t* srcRow = src->Row(srcY) + (sx - dx);
+                for (int x = from; x < to; ++x) {
+                    const uint32_t sv = ConvertPixel(srcRow[x], srcMono, dstMono, conv);
+                    const uint32_t p = !usesP ? 0 : solidP ? solidPixel : pat.At(x, y, dstMono);
+                    row[x] = Rop3(rop, p, sv, row[x]);
+                }
                 continue;
             }
             for (int x = part.Left; x < part.Right; ++x) {
