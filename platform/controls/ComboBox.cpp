@@ -196,13 +196,13 @@ void TCustomComboBox::SetSorted(bool value) {
     const std::string chosen = itemIndex_ >= 0 ? items_->Get(itemIndex_) : std::string();
     const bool hadChoice = itemIndex_ >= 0;
     items_->SetSorted(value);
-    if (hadChoice) itemIndex_ = items_->IndexOf(chosen);
+    if (hadChoice) Choose(items_->IndexOf(chosen));
     Invalidate();
 }
 
 void TCustomComboBox::SetItemIndex(int value) {
     if (value < -1 || value >= items_->Count()) value = -1;
-    itemIndex_ = value;
+    Choose(value);
     settingText_ = true;
     struct Reset {
         bool& flag;
@@ -307,7 +307,7 @@ bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
         // The line under the pointer follows it, as the chosen item shown highlighted.
         const int index = ListItemAt(static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam))));
         if (index >= 0 && index != itemIndex_) {
-            itemIndex_ = index;
+            Choose(index);
             InvalidateRect(hwnd, nullptr, 0);
         }
         return true;
@@ -315,7 +315,7 @@ bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
     case WM_LBUTTONUP: {
         const int index = ListItemAt(static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam))));
         if (index < 0) return true;
-        itemIndex_ = -1; // choosing the line under the pointer is always a new choice
+        Choose(-1); // choosing the line under the pointer is always a new choice
         SetDroppedDown(false);
         UserChoose(index);
         return true;
@@ -394,7 +394,7 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) { TWinControl::CreateP
 
 void TCustomComboBox::Loaded() {
     TWinControl::Loaded();
-    if (itemIndex_ < 0 && style_ == csDropDownList) itemIndex_ = items_->IndexOf(Text());
+    if (itemIndex_ < 0 && style_ == csDropDownList) Choose(items_->IndexOf(Text()));
 }
 
 void TCustomComboBox::DoEnter() {
@@ -407,8 +407,20 @@ void TCustomComboBox::DoExit() {
     TWinControl::DoExit();
 }
 
+void TCustomComboBox::Choose(int index) {
+    itemIndex_ = index >= 0 && index < items_->Count() ? index : -1;
+    chosen_ = itemIndex_ >= 0 ? items_->Get(itemIndex_) : std::string();
+}
+
 void TCustomComboBox::ItemsChanged(TObject*) {
-    if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
+    // The chosen string stays chosen where it moved to (an item added before it, sorting); when
+    // it is gone, no item is chosen.
+    if (itemIndex_ >= 0 && (itemIndex_ >= items_->Count() || items_->Get(itemIndex_) != chosen_)) {
+        int found = -1;
+        for (int i = 0; i < items_->Count() && found < 0; ++i)
+            if (items_->Get(i) == chosen_) found = i;
+        Choose(found);
+    }
     Invalidate();
 }
 
@@ -429,7 +441,7 @@ void TCustomComboBox::CMFontChanged(TMessage& m) {
 }
 
 void TCustomComboBox::CMTextChanged(TMessage&) {
-    if (!settingText_ && style_ == csDropDownList) itemIndex_ = items_->IndexOf(Text());
+    if (!settingText_ && style_ == csDropDownList) Choose(items_->IndexOf(Text()));
     SetSelection(anchor_, caret_);
 }
 
@@ -517,7 +529,11 @@ void TCustomComboBox::WMLButtonDown(TMessage& m) {
     const int x = static_cast<int16_t>(LOWORD(static_cast<uint64_t>(m.LParam)));
     const int y = static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam)));
     const TRect button = ButtonRect();
-    if (style_ == csDropDownList || (style_ != csSimple && PtInRect(button, Point(x, y)))) {
+    if (style_ == csSimple && y >= EditHeight()) {
+        // A click on a line of the simple style's list chooses it.
+        const int line = (y - EditHeight() - EdgeWidth) / std::max(1, itemHeight_);
+        if (y - EditHeight() >= EdgeWidth) UserChoose(line);
+    } else if (!HasEditField() || PtInRect(button, Point(x, y))) {
         SetDroppedDown(!droppedDown_);
     } else if (HasEditField()) {
         // The caret goes to the character boundary nearest the click.
@@ -567,7 +583,7 @@ void TCustomComboBox::UserReplaceSelection(const std::string& with) {
     SetSelText(insert);
     if (Text() == before) return;
     // The list follows the text: the item that equals it (case aside) becomes the chosen one.
-    itemIndex_ = items_->IndexOf(Text());
+    Choose(items_->IndexOf(Text()));
     Change();
 }
 

@@ -136,6 +136,8 @@ private:
     int EditHeight() const;
     void AdjustHeight();
     void ItemsChanged(TObject* Sender);
+    // Sets the chosen item (-1 when out of range) and remembers its string.
+    void Choose(int index);
     // The user edits: each fires Change when the text changed.
     void UserReplaceSelection(const std::string& with);
     void HandleKey(WORD key, TShiftState shift);
@@ -166,6 +168,7 @@ private:
     std::unique_ptr<TControlCanvas> canvas_;
     TComboBoxStyle style_ = csDropDown;
     int itemIndex_ = -1;
+    std::string chosen_;
     int dropDownCount_ = 8;
     int itemHeight_ = 13;
     int maxLength_ = 0;

@@ -230,8 +230,12 @@ TEST_F(ComboBoxTest, ItemIndexAndTextFollowEachOther) {
     EXPECT_EQ(combo->ItemIndex(), 2);
     Type("x");
     EXPECT_EQ(combo->ItemIndex(), -1);
-    // Deleting the chosen item leaves none chosen.
+    // The chosen item follows its string when items come or go before it; deleting it leaves none.
     combo->SetItemIndex(2);
+    combo->Items()->Insert(0, "zero");
+    EXPECT_EQ(combo->ItemIndex(), 3);
+    combo->Items()->Delete(0);
+    EXPECT_EQ(combo->ItemIndex(), 2);
     combo->Items()->Delete(2);
     EXPECT_EQ(combo->ItemIndex(), -1);
     // Sorting keeps the chosen string chosen.

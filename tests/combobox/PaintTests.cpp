@@ -19,6 +19,11 @@ struct ComboPaintTest : StdCtrlsTest {
         combo->Items()->Add("AB");
         combo->Items()->Add("BA");
     }
+    static void Press(WORD vk) {
+        Desktop().PressKey(vk);
+        Desktop().ReleaseKey(vk);
+        Application->ProcessMessages();
+    }
     void TearDown() override {
         form.reset();
         StdCtrlsTest::TearDown();
@@ -117,6 +122,31 @@ TEST_F(ComboPaintTest, ClickPlacesCaretOrTogglesTheList) {
     Desktop().Click(button.X, button.Y);
     Application->ProcessMessages();
     EXPECT_FALSE(combo->DroppedDown());
+}
+
+// The simple style: no button, its list always shown below the field, a click on a line chooses it.
+TEST_F(ComboPaintTest, SimpleStyleShowsItsListBelowTheField) {
+    Make(csSimple, 30);
+    form->Show();
+    combo->SetBounds(5, 5, 30, 30);
+    Application->ProcessMessages();
+    Press(VK_F4);
+    EXPECT_FALSE(combo->DroppedDown()) << "the simple style has no drop-down";
+    const TPoint at = combo->ClientToScreen(Point(10, 13 + 2 + 5 + 2)); // second line
+    Desktop().Click(at.X, at.Y);
+    Application->ProcessMessages();
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), "BA");
+
+    // The chosen line in highlight colours with its text, the other line on the window colour;
+    // the field shows the text with a sunken edge and no button.
+    auto image = PaintWindowed(combo);
+    // Line 1 spans the list between the inner edges (dark left, light right).
+    EXPECT_EQ(Picture(*image, Rect(2, 21, 30, 22), Legend)[0], "k" + std::string(26, 'H') + "l");
+    EXPECT_EQ(BoundsOf(*image, clBtnFace), TRect{}) << "no button face";
+    const auto list = Picture(*image, Rect(3, 16, 10, 26), Legend);
+    EXPECT_EQ(list, (std::vector<std::string>{"wwwwwww", "wkkwkww", "wkkwkww", "wkkwkww", "wwwwwww",
+                                              "HHHHHHH", "HwHwwHH", "HwHwwHH", "HwHwwHH", "HHHHHHH"}));
 }
 
 } // namespace
