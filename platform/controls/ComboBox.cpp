@@ -390,8 +390,6 @@ void TCustomComboBox::Clear() {
 void TCustomComboBox::Change() { OnChange(this); }
 void TCustomComboBox::DropDown() { OnDropDown(this); }
 
-void TCustomComboBox::CreateParams(TCreateParams& Params) { TWinControl::CreateParams(Params); }
-
 void TCustomComboBox::Loaded() {
     TWinControl::Loaded();
     if (itemIndex_ < 0 && style_ == csDropDownList) Choose(items_->IndexOf(Text()));
@@ -553,8 +551,6 @@ void TCustomComboBox::WMLButtonDown(TMessage& m) {
     }
     TWinControl::DefaultHandler(m);
 }
-
-void TCustomComboBox::WndProc(TMessage& Message) { TWinControl::WndProc(Message); }
 
 void TCustomComboBox::DefaultHandler(TMessage& message) {
     if (!Designing()) {

@@ -105,13 +105,11 @@ protected:
     virtual void MeasureItem(int Index, int& Height);
     bool OwnerDraw() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
 
-    void CreateParams(TCreateParams& Params) override;
     void PaintWindow(HDC DC) override;
     void DefaultHandler(TMessage& message) override;
     void DoEnter() override;
     void DoExit() override;
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
 
     // Message handlers
     void CBSetEditSel(TMessage& m);

@@ -155,6 +155,10 @@ TEST_F(ComboBoxTest, EditSelPacksStartInLowWordAndEndInHighWord) {
     EXPECT_EQ(end, 3u);
     EXPECT_EQ(combo->SelText(), "c");
     EXPECT_EQ(MAKELONG(3, 7), 0x00070003);
+    // The same through the control's window.
+    SendMessage(combo->Handle(), CB_SETEDITSEL, 0, MAKELONG(4, 6));
+    EXPECT_EQ(combo->SelText(), "ef");
+    EXPECT_EQ(SendMessage(combo->Handle(), CB_GETEDITSEL, 0, 0), MAKELONG(4, 6));
 }
 
 TEST_F(ComboBoxTest, TypingReplacesTheSelection) {
