@@ -184,9 +184,9 @@ TCustomComboBox::~TCustomComboBox() {
 
 void TCustomComboBox::SetStyle(TComboBoxStyle value) {
     if (style_ == value) return;
+    SetDroppedDown(false);
     style_ = value;
     if (style_ == csDropDownList && itemIndex_ < 0 && !ComponentState().Contains(csReading)) SetText("");
-    if (style_ == csSimple) droppedDown_ = false;
     AdjustHeight();
     Invalidate();
 }
@@ -227,6 +227,7 @@ void TCustomComboBox::OpenList() {
     if (!HandleAllocated() || !Showing()) return;
     EnsureListClass();
     listTop_ = itemIndex_ >= dropDownCount_ ? itemIndex_ - dropDownCount_ + 1 : 0;
+    listHot_ = itemIndex_;
     const int lines = std::max(1, std::min(items_->Count(), std::max(1, dropDownCount_)));
     const TPoint corner = ClientToScreen(Point(0, Height()));
     const DWORD style = WS_POPUP | WS_BORDER;
@@ -304,10 +305,10 @@ bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
         return true;
     }
     case WM_MOUSEMOVE: {
-        // The line under the pointer follows it, as the chosen item shown highlighted.
+        // The highlighted line follows the pointer; the choice waits for the click.
         const int index = ListItemAt(static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam))));
-        if (index >= 0 && index != itemIndex_) {
-            Choose(index);
+        if (index >= 0 && index != listHot_) {
+            listHot_ = index;
             InvalidateRect(hwnd, nullptr, 0);
         }
         return true;
@@ -315,7 +316,6 @@ bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
     case WM_LBUTTONUP: {
         const int index = ListItemAt(static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam))));
         if (index < 0) return true;
-        Choose(-1); // choosing the line under the pointer is always a new choice
         SetDroppedDown(false);
         UserChoose(index);
         return true;
@@ -331,7 +331,7 @@ void TCustomComboBox::PaintList(HDC dc) {
     for (int i = listTop_; i < items_->Count() && top < client.Bottom; ++i) {
         const int height = LineHeight(i);
         const TRect line = Rect(0, top, client.Right, top + height);
-        DrawLine(dc, i, line, i == itemIndex_ ? TOwnerDrawState{odSelected, odFocused} : TOwnerDrawState{});
+        DrawLine(dc, i, line, i == listHot_ ? TOwnerDrawState{odSelected, odFocused} : TOwnerDrawState{});
         top += height;
     }
     if (top < client.Bottom) {
@@ -587,6 +587,7 @@ void TCustomComboBox::UserChoose(int index) {
     if (index < 0 || index >= items_->Count() || index == itemIndex_) return;
     SetItemIndex(index);
     if (list_.hwnd) {
+        listHot_ = index;
         // Keep the chosen line in view of the open list.
         if (index < listTop_) listTop_ = index;
         else if (index >= listTop_ + dropDownCount_) listTop_ = index - dropDownCount_ + 1;

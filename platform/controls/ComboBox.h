@@ -175,6 +175,7 @@ private:
     bool droppedDown_ = false;
     bool settingText_ = false;
     int listTop_ = 0;
+    int listHot_ = -1; // the highlighted line of the open list
     ListWindowOwner list_;
 };
 

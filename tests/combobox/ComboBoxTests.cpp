@@ -278,7 +278,11 @@ TEST_F(ComboBoxTest, DropDownListWindowOpensBelowAndChoosesByClick) {
     ASSERT_NE(combo->ListWindow(), nullptr);
     EXPECT_EQ(drops, 2);
     log.clear();
-    // A click on the third line chooses "two" and closes the list.
+    // Moving over a line highlights it without choosing; a click on the third line chooses "two"
+    // and closes the list.
+    Desktop().MoveMouse(corner.X + 5, corner.Y + 1 + 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(combo->ItemIndex(), -1);
     Desktop().Click(corner.X + 5, corner.Y + 1 + 2 * combo->ItemHeight() + 1);
     Application->ProcessMessages();
     EXPECT_FALSE(combo->DroppedDown());
