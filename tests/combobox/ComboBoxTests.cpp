@@ -190,6 +190,21 @@ TEST_F(ComboBoxTest, TypingReplacesTheSelection) {
     EXPECT_EQ(combo->Text(), "\xC3\xA9" "dZ");
 }
 
+TEST_F(ComboBoxTest, MaxLengthLimitsTypingAndPasting) {
+    combo->SetMaxLength(4);
+    Record();
+    Type("abcde");
+    EXPECT_EQ(combo->Text(), "abcd");
+    EXPECT_EQ(log.back(), "keydown 69 'abcd'") << "a refused character changes nothing";
+    Clipboard().SetAsText("XYZ");
+    combo->Perform(CB_SETEDITSEL, 0, MAKELONG(1, 3));
+    Press('V', TShiftState{ssCtrl});
+    EXPECT_EQ(combo->Text(), "aXYd") << "the pasted text is cut to the room left";
+    combo->SetMaxLength(0);
+    Type("ef");
+    EXPECT_EQ(combo->Text(), "aXYefd");
+}
+
 TEST_F(ComboBoxTest, DropDownListRefusesFreeTextAndChoosesByFirstCharacter) {
     combo->Items()->Add("Banana");
     combo->Items()->Add("apple");
