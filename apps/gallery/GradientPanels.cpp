@@ -23,6 +23,7 @@ void AddGradientPanels(GalleryForm& g) {
         const char* caption;
     } bands[] = {{clBtnShadow, clSilver, "Default colours"}, {clMaroon, clYellow, "Sunset"}, {clBlack, clWhite, "Grey ramp"}};
     int x = 12;
+    kiv::TKIVGradientPanel* last = nullptr;
     for (const auto& band : bands) {
         auto* panel = new kiv::TKIVGradientPanel(g.form);
         panel->SetParent(group);
@@ -31,8 +32,14 @@ void AddGradientPanels(GalleryForm& g) {
         panel->setEcolor(band.to);
         panel->Font()->SetColor(clWhite);
         panel->SetCaption(band.caption);
+        last = panel;
         x += 222;
     }
+    // Child controls paint over the gradient.
+    auto* child = new TPanel(g.form);
+    child->SetParent(last);
+    child->SetBounds(last->ClientWidth() - 70, 7, 62, 22);
+    child->SetCaption("Child");
 }
 
 } // namespace gallery

@@ -21,7 +21,7 @@ void Add3DLabels(GalleryForm& g) {
     dark->Font()->SetSize(12);
     dark->Font()->SetColor(clWhite);
     dark->SetShadowColor(clBlack);
-    dark->SetCaption("Raised text");
+    dark->SetCaption("&Raised text"); // the accelerator is underlined
 
     auto* off = new kiv::TKIV3DLabel(g.form);
     off->SetParent(group);
