@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ClassInfo.h"
+#include "core/Utf8.h"
 #include "streaming/FormUtf8.h"
 
 namespace vcl {
@@ -91,21 +92,7 @@ void ThrowReadError(int line, int column, const std::string& message) {
 
 bool formutf8::AppendUtf8(std::string& out, uint32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    vcl::AppendUtf8(out, static_cast<char32_t>(cp));
     return true;
 }
 
