@@ -62,6 +62,8 @@ struct AlignRow {
     std::vector<TRect> expected;
 };
 
+void PrintTo(const AlignRow& row, std::ostream* os) { *os << row.name; }
+
 class AlignTable : public ControlsTest, public ::testing::WithParamInterface<AlignRow> {};
 
 TEST_P(AlignTable, ChildrenEndWhereTheirAlignPutsThem) {

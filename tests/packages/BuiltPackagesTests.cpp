@@ -20,6 +20,9 @@ struct PackageRow {
     const char* Description;
     std::vector<std::string> Classes; // registered on "Brantwick", in this order
 };
+// Test names and failure messages show the package, not the bytes of the row.
+void PrintTo(const PackageRow& row, std::ostream* os) { *os << row.Package; }
+
 
 const PackageRow kPackages[] = {
     {"kiv_explbtn", "Kivexplbtn", "KIV Explorer Button", {"TKIVExplorerButton", "TKIVExplorerPopup"}},

@@ -68,6 +68,8 @@ struct DoubleClickRow {
     unsigned gapMs;
     const char* secondPress;
 };
+void PrintTo(const DoubleClickRow& row, std::ostream* os) { *os << row.name; }
+
 
 class DoubleClick : public WindowTest, public ::testing::WithParamInterface<DoubleClickRow> {};
 
