@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <vcl/vcl.h>
+#include "TempFontDir.h"
 
 namespace lbtest {
 
@@ -86,23 +87,8 @@ ENDFONT
 
 // Installs the block font once per process (its folder is removed when the process ends).
 inline bool InstallBlockFont() {
-    struct FontDir {
-        std::filesystem::path path;
-        bool added = false;
-        FontDir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "kivlbXXXXXX").string();
-            if (!mkdtemp(pattern.data())) return;
-            path = pattern;
-            std::ofstream(path / "kivlb-block.bdf") << BlockFontSource;
-            added = text::AddFontDirectory(path.string());
-        }
-        ~FontDir() {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const FontDir dir;
-    return dir.added;
+    static const kivtest::TTempFontDir dir("kivlb", {{"kivlb-block.bdf", BlockFontSource}});
+    return dir.Added();
 }
 
 inline void UseBlockFont(TFont* font) {

@@ -19,6 +19,7 @@
 #include "controls/Forms.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
+#include "TempFontDir.h"
 
 namespace paintedtest {
 
@@ -216,24 +217,9 @@ ENDFONT
 // Writes the block font into a temporary folder (removed when the process ends) and adds that
 // folder to the application's fonts, once per process. False when the font could not be added.
 inline bool InstallBlockFont() {
-    struct TFontDir {
-        std::filesystem::path path;
-        bool added = false;
-        TFontDir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "kivpaintedXXXXXX").string();
-            if (!mkdtemp(pattern.data())) return;
-            path = pattern;
-            std::ofstream(path / "kivpainted-block.bdf") << BlockFontSource;
-            std::ofstream(path / "kivpainted-tallblock.bdf") << TallBlockFontSource;
-            added = text::AddFontDirectory(path.string());
-        }
-        ~TFontDir() {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const TFontDir dir;
-    return dir.added;
+    static const kivtest::TTempFontDir dir(
+        "kivpainted", {{"kivpainted-block.bdf", BlockFontSource}, {"kivpainted-tallblock.bdf", TallBlockFontSource}});
+    return dir.Added();
 }
 
 inline void UseBlockFont(TFont* font) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <vcl/vcl.h>
+#include "TempFontDir.h"
 
 namespace stdtest {
 
@@ -106,23 +107,8 @@ ENDFONT
 
 // Installs the block font once per process (its folder is removed when the process ends).
 inline bool InstallBlockFont() {
-    struct FontDir {
-        std::filesystem::path path;
-        bool added = false;
-        FontDir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "kivstdXXXXXX").string();
-            if (!mkdtemp(pattern.data())) return;
-            path = pattern;
-            std::ofstream(path / "kivstd-block.bdf") << BlockFontSource;
-            added = text::AddFontDirectory(path.string());
-        }
-        ~FontDir() {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const FontDir dir;
-    return dir.added;
+    static const kivtest::TTempFontDir dir("kivstd", {{"kivstd-block.bdf", BlockFontSource}});
+    return dir.Added();
 }
 
 inline void UseBlockFont(TFont* font) {
