@@ -119,6 +119,12 @@ TEST(DrawString, EmptyOrOutsideClipDrawsNothing) {
     EXPECT_EQ(DrawString(s, {5, 5, 5, 15}, *face, 0, 0, "Ab", kInk), TextAdvance(*face, "Ab"));
     DrawString(s, {40, 0, 80, 20}, *face, 35, 0, "Ab", kInk);
     DrawString(s, s.BoundsRect(), *face, 0, 0, "", kInk);
+    // Positions at the ends of the int range (as an unsigned wrap-around gives) draw nothing and
+    // still report the advance.
+    for (int far : {INT32_MAX - 2, INT32_MIN + 2}) {
+        EXPECT_EQ(DrawString(s, s.BoundsRect(), *face, 0, far, "Ab", kInk), TextAdvance(*face, "Ab"));
+        EXPECT_EQ(DrawString(s, s.BoundsRect(), *face, far, 0, "Ab", kInk), TextAdvance(*face, "Ab"));
+    }
     EXPECT_EQ(InkBounds(s, kInk), (TRect{30, 20, 0, 0}));
 }
 

@@ -471,6 +471,12 @@ int DrawString(TSurface& surface, const TRect& clipIn, const Face& face, int x, 
                uint32_t pixel) {
     const TRect clip{std::max(clipIn.Left, 0), std::max(clipIn.Top, 0), std::min(clipIn.Right, surface.Width()),
                      std::min(clipIn.Bottom, surface.Height())};
+    // A position far outside the clip (callers may compute one with unsigned wrap-around) draws
+    // nothing; keeping such positions out also keeps the pixel arithmetic below within int.
+    constexpr int64_t kFar = int64_t{1} << 24;
+    if (int64_t{y} > int64_t{clip.Bottom} + kFar || int64_t{y} < int64_t{clip.Top} - kFar ||
+        int64_t{x} > int64_t{clip.Right} + kFar || int64_t{x} < int64_t{clip.Left} - kFar)
+        return TextAdvance(face, utf8);
     GlyphStore& store = *face.Store;
     const int baseline = y + face.Metrics.Ascent;
     int penX = x;
