@@ -583,13 +583,9 @@ void TControl::Repaint() {
     if (controlStyle_.Contains(csOpaque)) {
         // Paint at once on the parent's window, this control and the ones above it.
         HWND h = parent_->handle_;
-        HDC dc = GetDC(h);
+        const TWindowDC owned(h, GetDC(h));
+        HDC dc = owned.Get();
         if (!dc) return;
-        struct Release {
-            HWND h;
-            HDC dc;
-            ~Release() { ReleaseDC(h, dc); }
-        } release{h, dc};
         IntersectClipRect(dc, left_, top_, left_ + width_, top_ + height_);
         parent_->PaintControls(dc, this);
     } else {
@@ -1338,13 +1334,9 @@ void TWinControl::WMNCPaint(TMessage& m) {
     DefaultHandler(m);
     if (borderWidth_ <= 0 || !handle_) return;
     // The border band between the frame and the client area takes the control's brush.
-    HDC dc = GetWindowDC(handle_);
+    const TWindowDC owned(handle_, GetWindowDC(handle_));
+    HDC dc = owned.Get();
     if (!dc) return;
-    struct Release {
-        HWND h;
-        HDC dc;
-        ~Release() { ReleaseDC(h, dc); }
-    } release{handle_, dc};
     TRect in = NonClientInsets(static_cast<DWORD>(GetWindowLong(handle_, GWL_STYLE)),
                                static_cast<DWORD>(GetWindowLong(handle_, GWL_EXSTYLE)));
     TRect band{in.Left, in.Top, width_ - in.Right, height_ - in.Bottom};

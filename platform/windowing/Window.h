@@ -124,6 +124,21 @@ bool AnyWindowNeedsPaint();
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
+// Owns a device context from GetDC/GetWindowDC and releases it on every way out.
+class TWindowDC {
+public:
+    TWindowDC(HWND hwnd, HDC dc) : hwnd_(hwnd), dc_(dc) {}
+    TWindowDC(const TWindowDC&) = delete;
+    TWindowDC& operator=(const TWindowDC&) = delete;
+    ~TWindowDC() {
+        if (dc_) ReleaseDC(hwnd_, dc_);
+    }
+    HDC Get() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
 // The screen's visible region of the window (whole window, screen coordinates).
 TRegion GetVisibleRegion(HWND hwnd);
 // Device contexts handed out and not yet released.

@@ -528,14 +528,9 @@ void TKIVExplorerButton::CaptureBackground() {
     const int W = Width(), H = Height();
     const vcl::TPoint p = ClientToScreen(vcl::TPoint{0, 0});
     backgroundBitmap_->SetSize(W, H);
-    struct ScreenDC {
-        vcl::HDC dc = vcl::GetDC(nullptr);
-        ~ScreenDC() {
-            if (dc) vcl::ReleaseDC(nullptr, dc);
-        }
-    } screen;
-    if (screen.dc && W > 0 && H > 0)
-        vcl::BitBlt(backgroundBitmap_->Canvas->Handle(), 0, 0, W, H, screen.dc, p.X, p.Y, vcl::SRCCOPY);
+    const vcl::TWindowDC screen(nullptr, vcl::GetDC(nullptr));
+    if (screen.Get() && W > 0 && H > 0)
+        vcl::BitBlt(backgroundBitmap_->Canvas->Handle(), 0, 0, W, H, screen.Get(), p.X, p.Y, vcl::SRCCOPY);
 }
 
 void TKIVExplorerButton::Paint() {
