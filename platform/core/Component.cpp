@@ -113,13 +113,19 @@ void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurNa
 }
 
 void TComponent::Insert(TComponent* AComponent) {
+    AComponent->insertSeq_ = nextInsertSeq_++;
     components_.push_back(AComponent);
     AComponent->owner_ = this;
     if (nameIndex_ && !AComponent->name_.empty()) (*nameIndex_)[NameKey(AComponent->name_)] = AComponent;
+    if (AComponent->wantsInserts_ || !AComponent->insertListeners_.empty()) AComponent->JoinOwnerInsertListeners();
 }
 
 void TComponent::Remove(TComponent* AComponent) {
     AComponent->owner_ = nullptr;
+    if (AComponent->inOwnerInsertListeners_) {
+        AComponent->inOwnerInsertListeners_ = false;
+        insertListeners_.erase(std::find(insertListeners_.begin(), insertListeners_.end(), AComponent));
+    }
     if (nameIndex_ && !AComponent->name_.empty()) {
         auto it = nameIndex_->find(NameKey(AComponent->name_));
         if (it != nameIndex_->end() && it->second == AComponent) nameIndex_->erase(it);
@@ -168,21 +174,47 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
     theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
 }
 
-void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent)
-        freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
-                            freeNotifies_.end());
+void TComponent::ReceiveInsertNotifications() {
+    wantsInserts_ = true;
+    JoinOwnerInsertListeners();
+}
+
+void TComponent::JoinOwnerInsertListeners() {
+    for (TComponent* c = this; c->owner_ && !c->inOwnerInsertListeners_; c = c->owner_) {
+        auto& list = c->owner_->insertListeners_;
+        auto at = std::upper_bound(list.begin(), list.end(), c->insertSeq_,
+                                   [](uint64_t seq, const TComponent* x) { return seq < x->insertSeq_; });
+        list.insert(at, c);
+        c->inOwnerInsertListeners_ = true;
+    }
+}
+
+void TComponent::Broadcast(std::vector<TComponent*>& list, TComponent* AComponent, TOperation Operation) {
     // Last first, by index into the live list. A handler may free or add components of this
-    // owner: then the walk goes on below the component just told (found again), so nobody is
-    // told twice or skipped, without copying or searching the list on every call.
-    for (size_t i = components_.size(); i-- > 0;) {
-        TComponent* told = components_[i];
-        const size_t size = components_.size();
+    // owner: then the walk goes on with the components inserted before the one just told, so
+    // nobody is told twice or skipped, without copying the list for every call.
+    size_t i = list.size();
+    while (i > 0) {
+        TComponent* told = list[--i];
+        const uint64_t seq = told->insertSeq_;
+        const size_t size = list.size();
         told->Notification(AComponent, Operation);
-        if (components_.size() != size) {
-            auto it = std::find(components_.begin(), components_.end(), told);
-            i = it != components_.end() ? static_cast<size_t>(it - components_.begin()) : std::min(i, components_.size());
+        if (list.size() != size || list[i] != told) {
+            auto below = std::lower_bound(list.begin(), list.end(), seq,
+                                          [](const TComponent* x, uint64_t s) { return x->insertSeq_ < s; });
+            i = static_cast<size_t>(below - list.begin());
         }
+    }
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove) {
+        if (AComponent)
+            freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
+                                freeNotifies_.end());
+        Broadcast(components_, AComponent, Operation);
+    } else {
+        Broadcast(insertListeners_, AComponent, Operation);
     }
 }
 

@@ -2,6 +2,7 @@
 // refer to each other stay valid through opRemove notifications.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,7 +73,9 @@ public:
     void RemoveFreeNotification(TComponent* AComponent);
 
     // Told about components inserted into or removed from the owner tree and about components
-    // this one asked FreeNotification of. The default forwards to every owned component.
+    // this one asked FreeNotification of. The default forwards removals to every owned
+    // component and insertions to the owned components that asked for them (see
+    // ReceiveInsertNotifications); the owner itself always hears of both.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     // Runs once a form file has been read completely; clears csLoading.
     virtual void Loaded();
@@ -94,6 +97,11 @@ public:
     void BeginLoading();
 
 protected:
+    // Asks to hear (Notification with opInsert) of every component later inserted into this
+    // component's owner, or anywhere below it. Insertions are not broadcast to every sibling, so
+    // that an owner of n components is filled in O(n), not O(n^2); a component that watches its
+    // siblings arrive calls this, usually from its constructor. Removals reach everyone.
+    void ReceiveInsertNotifications();
     // Marks this component and everything it owns as being destroyed.
     void Destroying_();
     virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
@@ -103,12 +111,25 @@ private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
     void BuildNameIndex() const;
+    // Enters this component into its owner's insertListeners_ (and the owner into its own
+    // owner's, so that the forwarding reaches it).
+    void JoinOwnerInsertListeners();
+    // Tells every component of `list` (ordered by insertSeq_) about AComponent, last first.
+    static void Broadcast(std::vector<TComponent*>& list, TComponent* AComponent, TOperation Operation);
 
     TComponent* owner_ = nullptr;
     std::string name_;
     int tag_ = 0;
     TComponentState state_;
     std::vector<TComponent*> components_;
+    // The owned components that hear insertions: those that asked, and those owning such
+    // components. Both lists are in insertion order.
+    std::vector<TComponent*> insertListeners_;
+    // Position in the owner's lists: owners number their components as they insert them.
+    uint64_t insertSeq_ = 0;
+    uint64_t nextInsertSeq_ = 0;
+    bool wantsInserts_ = false;
+    bool inOwnerInsertListeners_ = false;
     std::vector<TComponent*> freeNotifies_;
     // Owned components by lower-case name, built once an owner holds many components, so that
     // FindComponent and the duplicate-name check of SetName do not compare names one by one.

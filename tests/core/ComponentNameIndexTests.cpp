@@ -11,7 +11,7 @@ namespace {
 // Frees a sibling from its own notification, as a component may do.
 class TFreeingWatcher : public TComponent {
 public:
-    using TComponent::TComponent;
+    explicit TFreeingWatcher(TComponent* owner) : TComponent(owner) { ReceiveInsertNotifications(); }
     void Notification(TComponent* c, TOperation op) override {
         TComponent::Notification(c, op);
         ++(op == opInsert ? inserts : removes);
