@@ -126,6 +126,16 @@ HWND TApplication::Handle() {
 
 std::string TApplication::ExeName() const { return ParamStr(0); }
 
+namespace {
+TMessageBoxDialog& MessageBoxDialogSlot() {
+    static TMessageBoxDialog dialog;
+    return dialog;
+}
+} // namespace
+
+void SetMessageBoxDialog(TMessageBoxDialog dialog) { MessageBoxDialogSlot() = std::move(dialog); }
+const TMessageBoxDialog& MessageBoxDialog() { return MessageBoxDialogSlot(); }
+
 void TApplication::QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
@@ -139,9 +149,17 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
         if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end())
             throw EInvalidOperation("Message box answer " + std::to_string(answer) +
                                     " is not one of the box's buttons");
+        // The dialog form, when there is one, gives the answer by pressing its button.
+        if (!boxHandler_ && MessageBoxDialog()) {
+            auto dialog = MessageBoxDialog();
+            answer = dialog(text, caption, flags, answer);
+        }
     } else if (boxHandler_) {
         auto handler = boxHandler_;
         answer = handler(text, caption, flags);
+    } else if (MessageBoxDialog()) {
+        auto dialog = MessageBoxDialog();
+        answer = dialog(text, caption, flags, 0);
     } else {
         throw EWouldBlock("Message box \"" + text + "\" waits for an answer that nobody can give (queue one with "
                           "Application->QueueMessageBoxAnswer)");

@@ -56,6 +56,10 @@ public:
     // holds the mouse capture gets WM_CANCELMODE first. The answer comes from the queue of
     // answers, else from the message box handler; with neither, EWouldBlock is thrown (a box
     // nobody can answer). An answer that is not a button of the box raises EInvalidOperation.
+    // When the controls layer has installed its message box dialog (SetMessageBoxDialog) and no
+    // handler is set, the dialog is shown: a queued answer is given by pressing that button of
+    // the dialog; without one the dialog waits for the user (on the headless desktop, running out
+    // of input raises EWouldBlock from its modal loop).
     int MessageBox(const std::string& text, const std::string& caption, UINT flags = MB_OK);
     void QueueMessageBoxAnswer(int answer);
     int QueuedMessageBoxAnswers() const { return static_cast<int>(answers_.size()); }
@@ -96,6 +100,14 @@ private:
     std::vector<TMessageBoxRecord> shown_;
     TMessageBoxHandler boxHandler_;
 };
+
+// The modal message box form of the controls layer (installed by it when the library loads; the
+// application layer does not know the controls). `press`: a queued answer that the form gives by
+// pressing that button, or 0 to let the user answer. Returns the button chosen.
+using TMessageBoxDialog =
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, int press)>;
+void SetMessageBoxDialog(TMessageBoxDialog dialog);
+const TMessageBoxDialog& MessageBoxDialog();
 
 // The application object (never null).
 extern TApplication* Application;

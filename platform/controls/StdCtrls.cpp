@@ -1,6 +1,7 @@
 #include "controls/StdCtrls.h"
 
 #include "core/ClassRegistry.h"
+#include "core/Utf8.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/text/TextFormat.h"
 
@@ -196,6 +197,394 @@ void TCustomLabel::CMDialogChar(TMessage& m) {
         focusControl_->CanFocus()) {
         focusControl_->SetFocus();
         m.Result = 1;
+    }
+}
+
+// ---- TButton ----
+
+const TClassInfo& TButton::StaticClassInfo() {
+    static const TClassInfo info = [] {
+        using B = TButton;
+        ClassBuilder<TButton> b("TButton");
+        b.Message(CM_DIALOGKEY, &B::CMDialogKey)
+            .Message(CM_DIALOGCHAR, &B::CMDialogChar)
+            .Message(CM_FOCUSCHANGED, &B::CMFocusChanged)
+            .Message(CM_TEXTCHANGED, &B::CMTextChanged)
+            .Message(CM_ENABLEDCHANGED, &B::CMEnabledChanged)
+            .Message(CM_ENTER, &B::CMEnter)
+            .Message(CM_EXIT, &B::CMExit)
+            .Message(WM_GETDLGCODE, &B::WMGetDlgCode)
+            .Message(WM_CANCELMODE, &B::WMCancelMode)
+            .Message(CM_CANCELMODE, &B::WMCancelMode)
+            .Message(BM_CLICK, &B::BMClick);
+        b.Prop("Cancel", &B::Cancel, &B::SetCancel, false);
+        PublishProps(b, {"Caption", "Ctl3D"});
+        b.Prop("Default", &B::Default, &B::SetDefault, false);
+        PublishProps(b, {"DragCursor", "DragMode", "Enabled", "Font", "HelpContext"});
+        b.Prop("ModalResult", &B::ModalResult, &B::SetModalResult, mrNone);
+        PublishProps(b, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"});
+        PublishProp(b, "TabStop", 1);
+        PublishProps(b, {"Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit",
+                         "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp",
+                         "OnStartDrag"});
+        return b.Build();
+    }();
+    return info;
+}
+static TClassRegistration registerButton(TButton::StaticClassInfo());
+
+TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
+    // A second quick click is another click, not a double click.
+    SetControlStyle({csSetCaption, csCaptureMouse, csClickEvents, csOpaque});
+    SetBounds(Left(), Top(), 75, 25);
+    SetTabStop(true);
+    SetColor(clBtnFace);
+}
+
+void TButton::SetDefault(bool value) {
+    if (default_ == value) return;
+    default_ = value;
+    TCustomForm* form = GetParentForm(this);
+    UpdateActive(form ? form->ActiveControl() : nullptr);
+}
+
+void TButton::UpdateActive(TControl* focused) {
+    const bool active = dynamic_cast<TButton*>(focused) ? focused == this : default_;
+    if (active == active_) return;
+    active_ = active;
+    Invalidate();
+}
+
+void TButton::SetPressed(bool value) {
+    if (pressed_ == value) return;
+    pressed_ = value;
+    Invalidate();
+}
+
+void TButton::Click() {
+    if (TCustomForm* form = GetParentForm(this); form && modalResult_ != mrNone) form->SetModalResult(modalResult_);
+    TCustomControl::Click();
+}
+
+void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) {
+        if (CanFocus() && !Focused()) {
+            auto alive = alive_;
+            SetFocus();
+            if (!*alive) return;
+        }
+        mouseDown_ = true;
+        SetPressed(true);
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TButton::MouseMove(TShiftState Shift, int X, int Y) {
+    if (mouseDown_) SetPressed(PtInRect(ClientRect(), TPoint{X, Y}));
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) {
+        mouseDown_ = false;
+        SetPressed(spaceDown_);
+    }
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TButton::KeyDown(WORD& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == VK_SPACE && !spaceDown_) {
+        spaceDown_ = true;
+        SetPressed(true);
+    }
+}
+
+void TButton::KeyUp(WORD& Key, TShiftState Shift) {
+    TCustomControl::KeyUp(Key, Shift);
+    if (Key == VK_SPACE && spaceDown_) {
+        spaceDown_ = false;
+        SetPressed(mouseDown_);
+        Click();
+    }
+}
+
+void TButton::CMDialogKey(TMessage& m) {
+    const WORD key = static_cast<WORD>(m.WParam);
+    if (((key == VK_RETURN && active_) || (key == VK_ESCAPE && cancel_)) &&
+        KeyDataToShiftState(static_cast<int32_t>(m.LParam)).Empty() && CanFocus()) {
+        Click();
+        m.Result = 1;
+        return;
+    }
+    TCustomControl::CMDialogKey(m);
+}
+
+void TButton::CMDialogChar(TMessage& m) {
+    if (IsAccel(static_cast<WORD>(m.WParam), Caption()) && CanFocus()) {
+        Click();
+        m.Result = 1;
+        return;
+    }
+    TCustomControl::CMDialogChar(m);
+}
+
+void TButton::CMFocusChanged(TMessage& m) {
+    UpdateActive(FromLParam<TControl>(m.LParam));
+    TCustomControl::CMFocusChanged(m);
+}
+
+void TButton::CMTextChanged(TMessage&) { Invalidate(); }
+
+void TButton::CMEnabledChanged(TMessage& m) {
+    if (!Enabled()) {
+        mouseDown_ = spaceDown_ = false;
+        pressed_ = false;
+    }
+    TCustomControl::CMEnabledChanged(m);
+    Invalidate();
+}
+
+void TButton::CMEnter(TMessage& m) {
+    Invalidate();
+    TCustomControl::CMEnter(m);
+}
+
+void TButton::CMExit(TMessage& m) {
+    spaceDown_ = false;
+    SetPressed(mouseDown_);
+    Invalidate();
+    TCustomControl::CMExit(m);
+}
+
+void TButton::WMGetDlgCode(TMessage& m) { m.Result = DLGC_BUTTON | (active_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON); }
+
+void TButton::WMCancelMode(TMessage& m) {
+    mouseDown_ = spaceDown_ = false;
+    SetPressed(false);
+    if (m.Msg == WM_CANCELMODE) DefaultHandler(m);
+}
+
+void TButton::BMClick(TMessage&) {
+    if (Visible() && Enabled()) Click();
+}
+
+// The classic push button: a raised soft edge around the face; the active button gets a black
+// frame outside it, and pressed it shows a one-pixel shadow frame instead of the edge with the
+// caption moved one pixel right and down. The focused button has a dotted focus rectangle.
+void TButton::Paint() {
+    TCanvas* canvas = Canvas();
+    TRect r = ClientRect();
+    HDC dc = canvas->Handle();
+    canvas->Brush->SetStyle(bsSolid);
+    if (active_) {
+        canvas->Brush->SetColor(clWindowFrame);
+        canvas->FrameRect(r);
+        InflateRect(r, -1, -1);
+    }
+    if (pressed_ && active_) {
+        canvas->Brush->SetColor(clBtnShadow);
+        canvas->FrameRect(r);
+        InflateRect(r, -1, -1);
+        canvas->Brush->SetColor(clBtnFace);
+        canvas->FillRect(r);
+    } else {
+        canvas->Brush->SetColor(clBtnFace);
+        DrawEdge(dc, r, pressed_ ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | (pressed_ ? 0u : BF_SOFT));
+    }
+    TRect text = ClientRect();
+    if (pressed_) OffsetRect(text, 1, 1);
+    canvas->Font->Assign(Font());
+    canvas->Brush->SetStyle(bsClear);
+    const unsigned flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (!Enabled()) {
+        TRect shadow = text;
+        OffsetRect(shadow, 1, 1);
+        canvas->Font->SetColor(clBtnHighlight);
+        DrawText(canvas->Handle(), Caption(), &shadow, flags);
+        canvas->Font->SetColor(clBtnShadow);
+    } else {
+        canvas->Font->SetColor(clBtnText);
+    }
+    DrawText(canvas->Handle(), Caption(), &text, flags);
+    if (Focused()) {
+        TRect focus = ClientRect();
+        InflateRect(focus, -4, -4);
+        canvas->Brush->SetStyle(bsSolid);
+        canvas->Brush->SetColor(clBtnFace);
+        canvas->Font->SetColor(clBtnText);
+        canvas->DrawFocusRect(focus);
+    }
+}
+
+// ---- TEdit ----
+
+const TClassInfo& TEdit::StaticClassInfo() {
+    static const TClassInfo info = [] {
+        using E = TEdit;
+        ClassBuilder<TEdit> b("TEdit");
+        b.Message(WM_CHAR, &E::WMChar)
+            .Message(WM_GETDLGCODE, &E::WMGetDlgCode)
+            .Message(CM_TEXTCHANGED, &E::CMTextChanged)
+            .Message(CM_ENTER, &E::CMEnter)
+            .Message(CM_EXIT, &E::CMExit);
+        b.Prop("AutoSelect", &E::AutoSelect, &E::SetAutoSelect, true);
+        PublishProp(b, "Color", clWindow);
+        PublishProps(b, {"Ctl3D", "Enabled", "Font", "HelpContext"});
+        b.Prop("MaxLength", &E::MaxLength, &E::SetMaxLength, 0);
+        PublishProp(b, "ParentColor", 0);
+        PublishProps(b, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
+        b.Prop("ReadOnly", &E::ReadOnly, &E::SetReadOnly, false);
+        PublishProps(b, {"ShowHint", "TabOrder"});
+        PublishProp(b, "TabStop", 1);
+        PublishProps(b, {"Text", "Visible"});
+        b.Event<TNotifyEvent>("OnChange", &E::OnChange);
+        PublishProps(b, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+                         "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+        return b.Build();
+    }();
+    return info;
+}
+static TClassRegistration registerEdit(TEdit::StaticClassInfo());
+
+TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle({csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csOpaque});
+    SetBounds(Left(), Top(), 121, 21);
+    SetTabStop(true);
+    SetParentColor(false);
+    SetColor(clWindow);
+}
+
+void TEdit::SelectAll() {
+    if (allSelected_) return;
+    allSelected_ = true;
+    Invalidate();
+}
+
+void TEdit::ClearSelection() {
+    if (!allSelected_) return;
+    allSelected_ = false;
+    Invalidate();
+}
+
+void TEdit::Change() { OnChange(this); }
+
+void TEdit::UserSetText(const std::string& value) {
+    allSelected_ = false;
+    if (value == Text()) {
+        Invalidate();
+        return;
+    }
+    SetText(value);
+    Change();
+}
+
+void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft && CanFocus() && !Focused()) {
+        auto alive = alive_;
+        SetFocus();
+        if (!*alive) return;
+    }
+    // A click puts the caret back at the end of the text.
+    if (Button == mbLeft) ClearSelection();
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TEdit::KeyDown(WORD& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    switch (Key) {
+    case VK_DELETE:
+        if (allSelected_ && !readOnly_) UserSetText(std::string());
+        break;
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT:
+        ClearSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+void TEdit::WMChar(TMessage& m) {
+    if (DoKeyPress(m)) return;
+    const auto cp = static_cast<char32_t>(m.WParam);
+    if (readOnly_ || cp == 0) return;
+    if (cp == 8) { // Backspace
+        if (allSelected_) {
+            UserSetText(std::string());
+            return;
+        }
+        std::string text = Text();
+        if (text.empty()) return;
+        size_t end = text.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.erase(end);
+        UserSetText(text);
+        return;
+    }
+    // Other control characters and values that are no Unicode scalar type nothing.
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return;
+    std::string text = allSelected_ ? std::string() : Text();
+    size_t length = 0;
+    for (char c : text) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (maxLength_ > 0 && length >= static_cast<size_t>(maxLength_)) return;
+    AppendUtf8(text, cp);
+    UserSetText(text);
+}
+
+void TEdit::WMGetDlgCode(TMessage& m) { m.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL; }
+
+void TEdit::CMTextChanged(TMessage&) { Invalidate(); }
+
+void TEdit::CMEnter(TMessage& m) {
+    if (autoSelect_) allSelected_ = true;
+    Invalidate();
+    TCustomControl::CMEnter(m);
+}
+
+void TEdit::CMExit(TMessage& m) {
+    allSelected_ = false;
+    Invalidate();
+    TCustomControl::CMExit(m);
+}
+
+// A sunken field: the text from two pixels inside the edge, vertically centred; the selected
+// text on the highlight colour; a one-pixel caret after the text while the field has the focus.
+void TEdit::Paint() {
+    TCanvas* canvas = Canvas();
+    TRect r = ClientRect();
+    canvas->Brush->SetStyle(bsSolid);
+    canvas->Brush->SetColor(Color());
+    if (Ctl3D()) DrawEdge(canvas->Handle(), r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    else {
+        canvas->Brush->SetColor(clWindowFrame);
+        canvas->FrameRect(r);
+        InflateRect(r, -1, -1);
+    }
+    canvas->Brush->SetColor(Color());
+    canvas->FillRect(r);
+    canvas->Font->Assign(Font());
+    const std::string text = Text();
+    const TSize extent = canvas->TextExtent(text.empty() ? std::string(" ") : text);
+    const int x = r.Left + 2;
+    const int y = r.Top + (r.Height() - extent.cy) / 2;
+    const int width = text.empty() ? 0 : extent.cx;
+    const bool focused = Focused();
+    if (focused && allSelected_ && !text.empty()) {
+        canvas->Brush->SetColor(clHighlight);
+        canvas->FillRect(Rect(x, y, x + width, y + extent.cy));
+        canvas->Font->SetColor(clHighlightText);
+    } else if (!Enabled()) {
+        canvas->Font->SetColor(clGrayText);
+    }
+    canvas->Brush->SetStyle(bsClear);
+    canvas->TextOut(x, y, text);
+    if (focused && !(allSelected_ && !text.empty())) {
+        canvas->Brush->SetStyle(bsSolid);
+        canvas->Brush->SetColor(Font()->Color());
+        canvas->FillRect(Rect(x + width, y, x + width + 1, y + extent.cy));
     }
 }
 

@@ -1,11 +1,13 @@
 // Standard controls: the label (TCustomLabel, TLabel), a graphic control that shows its caption
 // on its parent, can size itself to the text, and hands the focus to another control when its
-// accelerator key is pressed.
+// accelerator key is pressed; the push button (TButton) with the dialog protocol of default and
+// cancel buttons; a one-line edit field (TEdit).
 #pragma once
 
 #include <string>
 
 #include "controls/Controls.h"
+#include "controls/Forms.h"
 
 namespace vcl {
 
@@ -68,6 +70,104 @@ class TLabel : public TCustomLabel {
     VCL_CLASS(TLabel, TCustomLabel)
 public:
     explicit TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
+};
+
+// A push button drawn by the control itself. Clicking it (mouse, Space, its accelerator, or Enter
+// and Escape through the form's CM_DIALOGKEY) sets its form's ModalResult to the button's
+// ModalResult and then fires OnClick. Enter clicks the button that is "active": the focused button,
+// or, while no button has the focus, the Default button. Escape clicks a Cancel button.
+class TButton : public TCustomControl {
+    VCL_CLASS(TButton, TCustomControl)
+public:
+    explicit TButton(TComponent* AOwner);
+
+    bool Default() const { return default_; }
+    void SetDefault(bool value);
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool value) { cancel_ = value; }
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult value) { modalResult_ = value; }
+    // Whether Enter presses this button now (it then wears the default button's black frame).
+    bool Active() const { return active_; }
+    // Whether the button is drawn pushed in (held down by the mouse over it, or by Space).
+    bool Pressed() const { return pressed_; }
+
+    void Click() override;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyUp(WORD& Key, TShiftState Shift) override;
+    void SetPressed(bool value);
+    void UpdateActive(TControl* focused);
+
+    void CMDialogKey(TMessage& m);
+    void CMDialogChar(TMessage& m);
+    void CMFocusChanged(TMessage& m);
+    void CMTextChanged(TMessage& m);
+    void CMEnabledChanged(TMessage& m);
+    void CMEnter(TMessage& m);
+    void CMExit(TMessage& m);
+    void WMGetDlgCode(TMessage& m);
+    void WMCancelMode(TMessage& m);
+    void BMClick(TMessage& m);
+
+private:
+    bool default_ = false;
+    bool cancel_ = false;
+    TModalResult modalResult_ = mrNone;
+    bool active_ = false;
+    bool pressed_ = false;
+    bool mouseDown_ = false; // the left button went down on the button and is still held
+    bool spaceDown_ = false; // Space went down on the button and is still held
+};
+
+// A one-line edit field, kept deliberately small: the caret always stands at the end of the text,
+// and the only selection is "everything" (entering the field with AutoSelect selects all, so that
+// typing replaces the old value). Typed characters are appended, Backspace removes the last
+// character, Delete with everything selected clears the field. OnChange fires after each change
+// the user makes.
+class TEdit : public TCustomControl {
+    VCL_CLASS(TEdit, TCustomControl)
+public:
+    explicit TEdit(TComponent* AOwner);
+
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool value) { autoSelect_ = value; }
+    // The longest text the user may type, in characters (0: no limit).
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int value) { maxLength_ = value < 0 ? 0 : value; }
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value) { readOnly_ = value; }
+    // The selection: everything (SelectAll) or nothing.
+    int SelLength() const { return allSelected_ ? GetTextLen() : 0; }
+    void SelectAll();
+    void ClearSelection();
+
+    TNotifyEvent OnChange;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    virtual void Change();
+    // The user's edits: replace the text and fire Change.
+    void UserSetText(const std::string& value);
+
+    void WMChar(TMessage& m);
+    void WMGetDlgCode(TMessage& m);
+    void CMTextChanged(TMessage& m);
+    void CMEnter(TMessage& m);
+    void CMExit(TMessage& m);
+
+private:
+    bool autoSelect_ = true;
+    int maxLength_ = 0;
+    bool readOnly_ = false;
+    bool allSelected_ = false;
 };
 
 } // namespace vcl

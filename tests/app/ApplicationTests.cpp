@@ -82,7 +82,10 @@ TEST_F(App, MessageBoxCancelsTheMouseCapture) {
     SetCapture(w);
     Application->QueueMessageBoxAnswer(IDOK);
     Application->MessageBox("x", "y", MB_OK);
-    EXPECT_EQ(seen, (std::vector<UINT>{WM_CANCELMODE, WM_CAPTURECHANGED}));
+    // The capture ends before the box appears; the modal box then disables the window, which
+    // cancels its modes once more.
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ((std::vector<UINT>{seen[0], seen[1]}), (std::vector<UINT>{WM_CANCELMODE, WM_CAPTURECHANGED}));
     EXPECT_EQ(GetCapture(), nullptr);
 }
 

@@ -58,3 +58,5 @@
 #include "controls/StdCtrls.h"
 #include "controls/ListBox.h"
 #include "controls/ComboBox.h"
+#include "controls/Dialogs.h"
+#include "controls/MessageDialog.h"
