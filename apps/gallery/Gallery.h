@@ -28,6 +28,10 @@ struct GalleryForm {
     vcl::TPanel* body = nullptr;    // the main area, sections stack their group panels here
     vcl::TLabel* status = nullptr;  // status line at the bottom
     std::vector<Step> steps;
+    // Takes a picture of the screen now, named like a step's (for a step that shows a modal
+    // dialog: its picture must be taken while the dialog is up). Set by the program before the
+    // steps run.
+    std::function<void(const std::string& name)> snapshot;
 
     // A captioned group panel in the body, stacked below the groups before it.
     vcl::TPanel* AddGroup(const std::string& caption, int height);

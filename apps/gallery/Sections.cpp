@@ -8,6 +8,7 @@ void AddAllSections(GalleryForm& g) {
     AddExplorerButtons(g);
     Add3DLabels(g);
     AddProgressBars(g);
+    AddDialogs(g);
 }
 
 } // namespace gallery

@@ -10,6 +10,7 @@ void AddExplorerButtons(GalleryForm& g); // TKIVExplorerButton: the toolbar
 void AddProgressBars(GalleryForm& g);    // TKIVProgress: a download box
 void Add3DLabels(GalleryForm& g);        // TKIV3DLabel: headings
 void AddLibraryControls(GalleryForm& g); // panels and labels of the class library hosting them
+void AddDialogs(GalleryForm& g);         // the colour dialog and a message box of the class library
 
 // Every section, in the order they build the form.
 void AddAllSections(GalleryForm& g);

@@ -33,6 +33,7 @@ int Run(const std::filesystem::path& out) {
         SavePng(*CaptureScreen(), file.string());
         std::printf("%s\n", file.string().c_str());
     };
+    g.snapshot = snapshot;
     snapshot("shown");
     for (const gallery::Step& step : g.steps) {
         step.action();
