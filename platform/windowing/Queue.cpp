@@ -53,7 +53,13 @@ void CookMouse(const TRawInput& in) {
     if (!w) {
         // Over the bare desktop: no message, but the window the pointer left hears of it.
         if (in.Kind == TRawInputKind::MouseMove) RunMouseTracking(in.Pt);
-        if (in.Kind == TRawInputKind::ButtonDown) s.Click.Valid = false;
+        if (in.Kind == TRawInputKind::ButtonDown) {
+            s.Click.Valid = false;
+            if (s.DesktopPressHook) {
+                auto hook = s.DesktopPressHook;
+                hook(in.Pt);
+            }
+        }
         return;
     }
     bool client = hit == HTCLIENT;

@@ -202,4 +202,9 @@ void SetMouseTrackHook(TMouseTrackHook hook);
 // The default tracking, for a replacement that wants to chain to it.
 void DefaultMouseTrack(TPoint screenPt);
 
+// Called with the screen point of each pointer press that lands on no window (the bare desktop),
+// which makes no message. A popup menu's loop closes on it. An empty function removes the hook.
+using TDesktopPressHook = std::function<void(TPoint screenPt)>;
+void SetDesktopPressHook(TDesktopPressHook hook);
+
 } // namespace vcl

@@ -1611,6 +1611,7 @@ void ResetDesktop() {
     s.DoubleClickTime = 500;
     s.MouseWindow = 0;
     s.TrackHook = nullptr;
+    s.DesktopPressHook = nullptr;
     s.Current = {};
     s.DirtyCount = 0;
     std::vector<std::string> custom;
@@ -1624,5 +1625,7 @@ void ResetDesktop() {
 }
 
 void SetMouseTrackHook(TMouseTrackHook hook) { S().TrackHook = std::move(hook); }
+
+void SetDesktopPressHook(TDesktopPressHook hook) { S().DesktopPressHook = std::move(hook); }
 
 } // namespace vcl

@@ -107,6 +107,7 @@ struct State {
     unsigned DoubleClickTime = 500;
     uintptr_t MouseWindow = 0; // the window the pointer was last reported inside
     TMouseTrackHook TrackHook;
+    TDesktopPressHook DesktopPressHook;
 
     TMsg Current; // the message being dispatched
 

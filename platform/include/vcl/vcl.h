@@ -58,5 +58,7 @@
 #include "controls/StdCtrls.h"
 #include "controls/ListBox.h"
 #include "controls/ComboBox.h"
+#include "controls/MenuWindow.h"
+#include "controls/MenuTracking.h"
 #include "controls/Dialogs.h"
 #include "controls/MessageDialog.h"
