@@ -178,9 +178,11 @@ void TBitmap::SetMonochrome(bool value) {
     if (value == image_.Monochrome()) return;
     if (value) {
         const uint32_t bk = ColorRefToPixel(ColorToRGB(Canvas->Brush->Color()));
-        for (int y = 0; y < image_.Height(); ++y) {
+        // The size in locals: stores to the pixels cannot change it, so the loop vectorises.
+        const int w = image_.Width(), h = image_.Height();
+        for (int y = 0; y < h; ++y) {
             uint32_t* row = image_.Row(y);
-            for (int x = 0; x < image_.Width(); ++x) row[x] = row[x] == bk ? 0xFFFFFF : 0x000000;
+            for (int x = 0; x < w; ++x) row[x] = row[x] == bk ? 0xFFFFFF : 0x000000;
         }
     }
     image_.SetMonochrome(value);

@@ -107,14 +107,18 @@ TFont::~TFont() { Release(handle_); }
 
 void TFont::Assign(TPersistent* Source) {
     if (auto* f = dynamic_cast<TFont*>(Source)) {
+        const int height = f->pixelsPerInch_ == pixelsPerInch_ ? f->height_ : -MulDiv(f->Size(), pixelsPerInch_, 72);
+        const bool sameDeviceFont = name_ == f->name_ && height_ == height && style_ == f->style_ &&
+                                    charset_ == f->charset_ && pitch_ == f->pitch_;
         name_ = f->name_;
-        height_ = -MulDiv(f->Size(), pixelsPerInch_, 72);
-        if (f->pixelsPerInch_ == pixelsPerInch_) height_ = f->height_;
+        height_ = height;
         style_ = f->style_;
         color_ = f->color_;
         charset_ = f->charset_;
         pitch_ = f->pitch_;
-        Changed();
+        // The listeners always hear of it; the device font is kept when it would come out the same.
+        if (sameDeviceFont) ColorChanged();
+        else Changed();
         return;
     }
     TGraphicsObject::Assign(Source);
@@ -130,7 +134,6 @@ void TFont::Assign(TPersistent* Source) {
 VCL_SETTER(TFont, Name, const std::string&, name_)
 VCL_SETTER(TFont, Height, int, height_)
 VCL_SETTER(TFont, Style, TFontStyles, style_)
-VCL_SETTER(TFont, Color, TColor, color_)
 VCL_SETTER(TFont, Charset, TFontCharset, charset_)
 VCL_SETTER(TFont, Pitch, TFontPitch, pitch_)
 VCL_SETTER(TPen, Color, TColor, color_)
@@ -139,6 +142,17 @@ VCL_SETTER(TPen, Mode, TPenMode, mode_)
 VCL_SETTER(TBrush, Color, TColor, color_)
 VCL_SETTER(TBrush, Style, TBrushStyle, style_)
 #undef VCL_SETTER
+
+// The colour is not part of the device font: listeners hear of the change, the handle stays.
+void TFont::SetColor(TColor value) {
+    if (color_ == value) return;
+    color_ = value;
+    ColorChanged();
+}
+
+void TFont::ColorChanged() {
+    if (OnChange) OnChange(this);
+}
 
 int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
 void TFont::SetSize(int value) { SetHeight(-MulDiv(value, pixelsPerInch_, 72)); }

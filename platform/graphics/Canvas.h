@@ -97,6 +97,7 @@ protected:
     void FreeHandle() override;
 
 private:
+    void ColorChanged();
     std::string name_ = DefaultFontFamily;
     int height_ = -11;
     TFontStyles style_;

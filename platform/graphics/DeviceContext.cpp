@@ -148,15 +148,33 @@ TRect TDeviceContext::ToLogical(const TRect& s) const {
 
 const std::vector<TRect>& TDeviceContext::Clip() const {
     if (clipDirty_) {
-        TRegion r = baseClip_;
-        if (surface_) r.Intersect(surface_->BoundsRect());
-        else r.Clear();
-        if (st_.UserClip) {
-            TRegion user = *st_.UserClip;
-            user.Offset(origin_.X, origin_.Y);
-            r.Intersect(user);
+        const auto& base = baseClip_.Rects();
+        const TRegion* user = st_.UserClip ? &*st_.UserClip : nullptr;
+        if (!surface_) {
+            clip_.clear();
+        } else if (base.size() <= 1 && (!user || user->Rects().size() <= 1)) {
+            // The common case, one rectangle at each level: intersect them in place (the list
+            // keeps its storage from one change to the next).
+            TRect r = base.empty() ? TRect{} : base.front();
+            const TRect bounds = surface_->BoundsRect();
+            bool any = !base.empty() && IntersectRect(&r, &r, &bounds);
+            if (any && user) {
+                TRect u = user->IsEmpty() ? TRect{} : user->Rects().front();
+                OffsetRect(u, origin_.X, origin_.Y);
+                any = !user->IsEmpty() && IntersectRect(&r, &r, &u);
+            }
+            clip_.clear();
+            if (any) clip_.push_back(r);
+        } else {
+            TRegion r = baseClip_;
+            r.Intersect(surface_->BoundsRect());
+            if (user) {
+                TRegion offset = *user;
+                offset.Offset(origin_.X, origin_.Y);
+                r.Intersect(offset);
+            }
+            clip_ = r.Rects();
         }
-        clip_ = r.Rects();
         clipDirty_ = false;
     }
     return clip_;
@@ -179,7 +197,7 @@ bool TDeviceContext::Restore(int level) {
     };
     release(st_);
     for (int i = count - 1; i >= level; --i) release(saved_[static_cast<size_t>(i)]);
-    st_ = saved_[static_cast<size_t>(level - 1)];
+    st_ = std::move(saved_[static_cast<size_t>(level - 1)]);
     saved_.resize(static_cast<size_t>(level - 1));
     clipDirty_ = true;
     return true;
@@ -346,22 +364,26 @@ int ExtSelectClipRgn(HDC dc, const TRegion* region, int mode) {
         if (mode != RGN_COPY) return ERROR;
         user.reset();
     } else {
-        TRegion current = user ? *user : DeviceArea(dc);
-        switch (mode) {
-        case RGN_COPY: current = *region; break;
-        case RGN_AND: current.Intersect(*region); break;
-        case RGN_OR: current.Union(*region); break;
-        case RGN_DIFF: current.Subtract(*region); break;
-        case RGN_XOR: {
-            TRegion both = current;
-            both.Intersect(*region);
-            current.Union(*region);
-            current.Subtract(both);
-            break;
+        if (mode < RGN_AND || mode > RGN_COPY) return ERROR;
+        // Combined in place with the current clip (the whole device area when there is none).
+        if (mode == RGN_COPY) {
+            user = *region;
+        } else {
+            if (!user) user = DeviceArea(dc);
+            TRegion& current = *user;
+            switch (mode) {
+            case RGN_AND: current.Intersect(*region); break;
+            case RGN_OR: current.Union(*region); break;
+            case RGN_DIFF: current.Subtract(*region); break;
+            case RGN_XOR: {
+                TRegion both = current;
+                both.Intersect(*region);
+                current.Union(*region);
+                current.Subtract(both);
+                break;
+            }
+            }
         }
-        default: return ERROR;
-        }
-        user = current;
     }
     dc->ClipChanged();
     return RegionKind(dc);
@@ -369,8 +391,11 @@ int ExtSelectClipRgn(HDC dc, const TRegion* region, int mode) {
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
     if (!dc) return ERROR;
-    TRegion r(LogicalToDevice(dc, {left, top, right, bottom}));
-    return ExtSelectClipRgn(dc, &r, RGN_AND);
+    auto& user = dc->St().UserClip;
+    if (!user) user = DeviceArea(dc);
+    user->Intersect(LogicalToDevice(dc, {left, top, right, bottom}));
+    dc->ClipChanged();
+    return RegionKind(dc);
 }
 
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {

@@ -1,17 +1,26 @@
 #include "graphics/Pixels.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vcl::pixel {
 
+namespace {
+
+// All ones when the lowest bit of b is set, else zero.
+constexpr uint32_t BitMask(unsigned b) { return 0u - (b & 1u); }
+
+// The function of d whose truth table is m (bit 0: the result for d = 0, bit 1: for d = 1).
+constexpr uint32_t OfD(unsigned m, uint32_t d) { return (d & BitMask(m >> 1)) | (~d & BitMask(m)); }
+// The function of s and d whose truth table is k (bits 0-1 for s = 0, bits 2-3 for s = 1).
+constexpr uint32_t OfSD(unsigned k, uint32_t s, uint32_t d) { return (s & OfD(k >> 2, d)) | (~s & OfD(k & 3, d)); }
+
+} // namespace
+
 uint32_t Rop3(uint8_t index, uint32_t p, uint32_t s, uint32_t d) {
-    uint32_t r = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (!((index >> i) & 1)) continue;
-        r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
-    }
-    return r & 0x00FFFFFF;
+    // Split the truth table on P, then S, then D: every bit of the words at once, no branches.
+    return ((p & OfSD(index >> 4u, s, d)) | (~p & OfSD(index & 15u, s, d))) & 0x00FFFFFF;
 }
 
 uint32_t Rop2(int r2, uint32_t p, uint32_t d) {
@@ -70,27 +79,49 @@ void Plot(TSurface& dst, TClip clip, int x, int y, uint32_t pixel, int rop2) {
     }
 }
 
+void FillRectPerPixel(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern, uint8_t rop) {
+    if (r.IsEmpty()) return;
+    const bool mono = dst.Monochrome();
+    for (const TRect& c : clip) {
+        TRect part;
+        if (!ClipTo(dst, c, r, part)) continue;
+        for (int y = part.Top; y < part.Bottom; ++y) {
+            uint32_t* row = dst.Row(y);
+            for (int x = part.Left; x < part.Right; ++x) {
+                const uint32_t p = pattern.At(x, y, mono);
+                row[x] = rop == 0xF0 ? p : Rop3(rop, p, 0, row[x]);
+            }
+        }
+    }
+}
+
 void FillRect(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern, uint8_t rop) {
     if (r.IsEmpty()) return;
     const bool mono = dst.Monochrome();
-    const bool solidCopy = rop == 0xF0 && !pattern.Tile;
-    const uint32_t solid = mono ? NearestMono(pattern.Solid) : pattern.Solid;
+    const bool solid = !pattern.Tile || pattern.Tile->Width() == 0 || pattern.Tile->Height() == 0;
+    const bool tiledCopy = rop == 0xF0 && !solid;
+    const uint32_t solidPixel = solid ? pattern.At(0, 0, mono) : 0;
+    const ptrdiff_t stride = dst.Width();
     for (const TRect& c : clip) {
         TRect part;
         if (!ClipTo(dst, c, r, part)) continue;
         const int w = part.Width();
-        if (solidCopy) {
-            uint32_t* row = dst.Row(part.Top) + part.Left;
-            const ptrdiff_t stride = dst.Width();
-            if (w < 8) { // narrow bands: a plain loop beats the vectorised fill's set-up
-                for (int y = part.Top; y < part.Bottom; ++y, row += stride)
-                    for (int i = 0; i < w; ++i) row[i] = solid;
+        uint32_t* first = dst.Row(part.Top) + part.Left;
+        if (solid) {
+            // The first row pixel by pixel, the others copied from it (a block copy beats a word
+            // loop); a ROP other than PATCOPY folds to "keep these bits, set those" of each pixel.
+            if (rop == 0xF0) {
+                std::fill_n(first, w, solidPixel);
+                for (uint32_t* row = first + stride; row < first + stride * part.Height(); row += stride)
+                    std::copy_n(first, w, row);
             } else {
-                for (int y = part.Top; y < part.Bottom; ++y, row += stride) std::fill_n(row, w, solid);
+                const uint32_t keep = Rop3(rop, solidPixel, 0, 0xFFFFFF), set = Rop3(rop, solidPixel, 0, 0);
+                for (uint32_t* row = first; row < first + stride * part.Height(); row += stride)
+                    for (int i = 0; i < w; ++i) row[i] = (row[i] & keep) | (~row[i] & set);
             }
             continue;
         }
-        if (rop == 0xF0 && pattern.Tile && pattern.Tile->Width() > 0) {
+        if (tiledCopy) {
             // A tiled copy: realise one period of the row, then repeat it across.
             const int period = std::min(pattern.Tile->Width(), w);
             uint32_t stackRow[64];
@@ -109,16 +140,73 @@ void FillRect(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern
         }
         for (int y = part.Top; y < part.Bottom; ++y) {
             uint32_t* row = dst.Row(y) + part.Left;
-            for (int i = 0; i < w; ++i) {
-                uint32_t p = pattern.At(part.Left + i, y, mono);
-                row[i] = rop == 0xF0 ? p : Rop3(rop, p, 0, row[i]);
-            }
+            for (int i = 0; i < w; ++i) row[i] = Rop3(rop, pattern.At(part.Left + i, y, mono), 0, row[i]);
         }
     }
 }
 
-void Blit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface* src, int sx, int sy, int sw,
-          int sh, const TPattern* pattern, uint8_t rop, const TConversion& conv, TStretchMode mode) {
+namespace {
+
+// A ROP with its pattern pixel fixed, as a function of source and destination: the four minterm
+// masks (bits where the result is 1 for each combination of an S bit and a D bit).
+struct TFixedPatternRop {
+    uint32_t NotSNotD, NotSD, SNotD, SD;
+    TFixedPatternRop(uint8_t rop, uint32_t p)
+        : NotSNotD(Rop3(rop, p, 0, 0)), NotSD(Rop3(rop, p, 0, 0xFFFFFF)), SNotD(Rop3(rop, p, 0xFFFFFF, 0)),
+          SD(Rop3(rop, p, 0xFFFFFF, 0xFFFFFF)) {}
+    uint32_t operator()(uint32_t s, uint32_t d) const {
+        return (~s & ((~d & NotSNotD) | (d & NotSD))) | (s & ((~d & SNotD) | (d & SD)));
+    }
+};
+
+// A ROP with a solid (or unused) pattern applied to one source row over one destination row, one
+// pixel each. When the formats differ the converted source takes only two values, so the ROP
+// reduces to "keep these destination bits, set those" per value: (d & Keep[k]) | (~d & Set[k]).
+class TRowRop {
+public:
+    TRowRop(uint8_t rop, uint32_t p, bool srcMono, bool dstMono, const TConversion& conv)
+        : same_(srcMono == dstMono), srcMono_(srcMono), sourceBk_(conv.SourceBk), f_(rop, p) {
+        for (int k = 0; k < 2; ++k) {
+            const uint32_t sv = srcMono ? (k ? conv.BkColor : conv.TextColor) : (k ? White : Black);
+            keep_[k] = Rop3(rop, p, sv, 0xFFFFFF);
+            set_[k] = Rop3(rop, p, sv, 0);
+        }
+    }
+    // Applies the ROP to `rows` rows of n pixels; the strides step from row to row.
+    void operator()(uint32_t* row, ptrdiff_t stride, const uint32_t* srcRow, ptrdiff_t srcStride, int n,
+                    int rows) const {
+        if (same_) {
+            const TFixedPatternRop f = f_;
+            for (; rows > 0; --rows, row += stride, srcRow += srcStride)
+                for (int i = 0; i < n; ++i) row[i] = f(srcRow[i], row[i]);
+            return;
+        }
+        // The pair of the value is selected with a mask (all ones for the second value) instead of
+        // a branch or an index, and the constants live in locals, so that the loops vectorise.
+        const uint32_t keep0 = keep_[0], keepDiff = keep_[0] ^ keep_[1], set0 = set_[0], setDiff = set_[0] ^ set_[1];
+        auto apply = [&](uint32_t& d, uint32_t m) {
+            const uint32_t keep = keep0 ^ (keepDiff & m), set = set0 ^ (setDiff & m);
+            d = (d & keep) | (~d & set);
+        };
+        const uint32_t bk = sourceBk_;
+        for (; rows > 0; --rows, row += stride, srcRow += srcStride) {
+            if (srcMono_) {
+                for (int i = 0; i < n; ++i) apply(row[i], 0u - static_cast<uint32_t>(srcRow[i] != 0));
+            } else {
+                for (int i = 0; i < n; ++i) apply(row[i], 0u - static_cast<uint32_t>(srcRow[i] == bk));
+            }
+        }
+    }
+
+private:
+    bool same_, srcMono_;
+    uint32_t sourceBk_;
+    TFixedPatternRop f_;
+    uint32_t keep_[2], set_[2];
+};
+
+void BlitImpl(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface* src, int sx, int sy, int sw,
+              int sh, const TPattern* pattern, uint8_t rop, const TConversion& conv, TStretchMode mode, bool fast) {
     if (dw == 0 || dh == 0) return;
     const bool needS = RopUsesS(rop);
     if (needS && (!src || sw == 0 || sh == 0)) return;
@@ -139,11 +227,12 @@ void Blit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurf
     const bool combine = stretched && mode != TStretchMode::ColorOnColor && (asw > adw || ash > adh);
     TPattern solidBlack = TPattern::SolidColor(0);
     const TPattern& pat = pattern ? *pattern : solidBlack;
-    const bool plainCopy = rop == 0xCC && !stretched && srcMono == dstMono && sw > 0 && dw > 0;
-    const bool unstretchedForward = needS && !stretched && sw > 0 && dw > 0 && sh > 0 && dh > 0;
+    // One source pixel per destination pixel, both read forwards: source rows are read directly.
+    const bool unstretchedForward = fast && needS && !stretched && sw > 0 && dw > 0 && sh > 0 && dh > 0;
+    const bool plainCopy = unstretchedForward && rop == 0xCC && srcMono == dstMono;
     const bool usesP = RopUsesP(rop);
     const bool solidP = !pat.Tile || pat.Tile->Width() == 0 || pat.Tile->Height() == 0;
-    const uint32_t solidPixel = solidP ? pat.At(0, 0, dstMono) : 0;
+    const uint32_t solidPixel = usesP && solidP ? pat.At(0, 0, dstMono) : 0;
 
     // Source sample for destination offset (i, j) from the origin corner; false when outside.
     auto sample = [&](int i, int j, uint32_t& out) {
@@ -166,41 +255,60 @@ void Blit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurf
         return true;
     };
 
+    std::optional<TRowRop> rowRop;
+    if (unstretchedForward && !plainCopy && (!usesP || solidP)) rowRop.emplace(rop, solidPixel, srcMono, dstMono, conv);
+
     for (const TRect& c : clip) {
         TRect part;
         if (!ClipTo(dst, c, target, part)) continue;
+        if (unstretchedForward) {
+            // Only the columns and rows that have a source pixel are touched.
+            const int from = std::max(part.Left, dx - sx), to = std::min(part.Right, dx - sx + src->Width());
+            const int top = std::max(part.Top, dy - sy), bottom = std::min(part.Bottom, dy - sy + src->Height());
+            if (from >= to || top >= bottom) continue;
+            uint32_t* row = dst.Row(top) + from;
+            const uint32_t* srcRow = src->Row(sy + top - dy) + (from - dx + sx);
+            const ptrdiff_t stride = dst.Width(), srcStride = src->Width();
+            const int n = to - from;
+            if (rowRop) {
+                (*rowRop)(row, stride, srcRow, srcStride, n, bottom - top);
+                continue;
+            }
+            for (int y = top; y < bottom; ++y, row += stride, srcRow += srcStride) {
+                if (plainCopy) {
+                    std::copy_n(srcRow, n, row);
+                } else {
+                    for (int i = 0; i < n; ++i)
+                        row[i] = Rop3(rop, pat.At(from + i, y, dstMono),
+                                      ConvertPixel(srcRow[i], srcMono, dstMono, conv), row[i]);
+                }
+            }
+            continue;
+        }
         for (int y = part.Top; y < part.Bottom; ++y) {
             uint32_t* row = dst.Row(y);
             const int j = (y - dy) * ydir;
-            if (plainCopy) {
-                const int srcY = sy + j;
-                if (srcY < 0 || srcY >= src->Height()) continue;
-                int from = std::max(part.Left, dx - sx), to = std::min(part.Right, dx - sx + src->Width());
-                if (from < to) std::copy_n(src->Row(srcY) + (from - dx + sx), to - from, row + from);
-                continue;
-            }
-            if (unstretchedForward) {
-                // One source pixel per destination pixel: read the source row directly.
-                const int srcY = sy + j;
-                if (srcY < 0 || srcY >= src->Height()) continue;
-                const int from = std::max(part.Left, dx - sx), to = std::min(part.Right, dx - sx + src->Width());
-                const uint32_t* srcRow = src->Row(srcY) + (sx - dx);
-                for (int x = from; x < to; ++x) {
-                    const uint32_t sv = ConvertPixel(srcRow[x], srcMono, dstMono, conv);
-                    const uint32_t p = !usesP ? 0 : solidP ? solidPixel : pat.At(x, y, dstMono);
-                    row[x] = Rop3(rop, p, sv, row[x]);
-                }
-                continue;
-            }
             for (int x = part.Left; x < part.Right; ++x) {
                 const int i = (x - dx) * xdir;
                 uint32_t s = 0;
                 if (needS && !sample(i, j, s)) continue;
-                uint32_t p = RopUsesP(rop) ? pat.At(x, y, dstMono) : 0;
+                uint32_t p = usesP ? pat.At(x, y, dstMono) : 0;
                 row[x] = Rop3(rop, p, s, row[x]);
             }
         }
     }
+}
+
+} // namespace
+
+void Blit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface* src, int sx, int sy, int sw,
+          int sh, const TPattern* pattern, uint8_t rop, const TConversion& conv, TStretchMode mode) {
+    BlitImpl(dst, clip, dx, dy, dw, dh, src, sx, sy, sw, sh, pattern, rop, conv, mode, true);
+}
+
+void BlitPerPixel(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface* src, int sx, int sy,
+                  int sw, int sh, const TPattern* pattern, uint8_t rop, const TConversion& conv, TStretchMode mode) {
+    BlitImpl(dst, clip, dx, dy, dw, dh, src, sx, sy, sw, sh, pattern, rop, conv, mode, false);
 }
 
 void KeyedBlit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface& src, int sx, int sy,

@@ -73,6 +73,14 @@ void Blit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurf
           int sh, const TPattern* pattern, uint8_t rop, const TConversion& conv,
           TStretchMode mode = TStretchMode::ColorOnColor);
 
+// The same rules evaluated one destination pixel at a time with no shortcuts: what the fast paths
+// of FillRect and Blit (row copies, tiled rows, ROPs folded for a fixed pattern or a two-valued
+// source) must reproduce exactly.
+void FillRectPerPixel(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern, uint8_t rop = 0xF0);
+void BlitPerPixel(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface* src, int sx, int sy,
+                  int sw, int sh, const TPattern* pattern, uint8_t rop, const TConversion& conv,
+                  TStretchMode mode = TStretchMode::ColorOnColor);
+
 // Calls plot(x, y) for every pixel of the line from (x0, y0) up to but not including (x1, y1)
 // (Bresenham, the major axis stepping one pixel at a time).
 template <class F> void LinePoints(int x0, int y0, int x1, int y1, F&& plot) {

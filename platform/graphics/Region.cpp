@@ -48,6 +48,11 @@ bool TRegion::SameArea(const TRegion& other) const {
 
 TRegion& TRegion::Union(const TRect& r) {
     if (r.IsEmpty()) return *this;
+    if (rects_.empty()) {
+        rects_.push_back(r);
+        normalizedSize_ = 1;
+        return *this;
+    }
     // Keep what is already there; add the pieces of r that nothing covers yet.
     std::vector<TRect> pieces{r};
     for (const TRect& have : rects_) {
@@ -67,17 +72,19 @@ TRegion& TRegion::Union(const TRegion& other) {
 }
 
 TRegion& TRegion::Intersect(const TRect& r) {
-    std::vector<TRect> out;
+    // In place: each rectangle shrinks or goes, the kept ones move to the front.
+    size_t kept = 0;
     for (const TRect& have : rects_) {
         TRect c;
-        if (IntersectRect(&c, &have, &r)) out.push_back(c);
+        if (IntersectRect(&c, &have, &r)) rects_[kept++] = c;
     }
-    rects_.swap(out);
+    rects_.resize(kept);
     Normalize();
     return *this;
 }
 
 TRegion& TRegion::Intersect(const TRegion& other) {
+    if (other.rects_.size() == 1) return Intersect(other.rects_.front());
     std::vector<TRect> out;
     for (const TRect& a : rects_)
         for (const TRect& b : other.rects_) {
@@ -126,6 +133,10 @@ TRegion& TRegion::Offset(int dx, int dy) {
 }
 
 void TRegion::Normalize() {
+    if (rects_.size() <= 1) {
+        normalizedSize_ = rects_.size();
+        return;
+    }
     // Merge horizontal neighbours of the same band, then vertical neighbours of the same span, so
     // that repeated operations do not fragment the region without end. Each pass is one sort and
     // one sweep (the rectangles are disjoint, so neighbours end up next to each other).

@@ -91,12 +91,23 @@ void DrawTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, int X, int Y, bool 
 
 void DrawDisabledBitmap(TCanvas* Canvas, int X, int Y, TBitmap* Bitmap, TKIVExplorerButtonButtonSize size) {
     if (Bitmap->Empty()) return;
-    TBitmap mask;
-    mask.Assign(Bitmap);
-    mask.Canvas->Brush->SetColor(clBlack);
+    // The mask, one bit per pixel: set where the glyph has the conversion's background colour
+    // (black), clear elsewhere, made in one pass over the glyph's pixels (the same result as
+    // copying the glyph and converting the copy with a black brush, without the copy).
+    const TSurface& glyph = Bitmap->Image();
+    const int w = glyph.Width(), h = glyph.Height();
+    TSurface mask(w, h);
     mask.SetMonochrome(true);
-    const TGlyphArea area = GlyphDrawArea(size, mask.Width(), mask.Height());
-    HDC maskDC = mask.Canvas->Handle();
+    const uint32_t black = ColorRefToPixel(ColorToRGB(clBlack));
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* in = glyph.Row(y);
+        uint32_t* out = mask.Row(y);
+        for (int x = 0; x < w; ++x) out[x] = in[x] == black ? pixel::White : pixel::Black;
+    }
+    const TGlyphArea area = GlyphDrawArea(size, w, h);
+    // The source of the two copies: a context straight on the mask's pixels.
+    TDeviceContext maskContext(&mask, {0, 0}, TRegion(mask.BoundsRect()));
+    HDC maskDC = &maskContext;
     auto pass = [&](TColor brush, int x, int y) {
         Canvas->Brush->SetColor(brush);
         Canvas->Brush->SetStyle(bsSolid);

@@ -558,8 +558,14 @@ void TKIVExplorerButton::Paint() {
         }
     }
 
-    // Off-screen drawing, presented in one copy; freed on every way out.
-    TBitmap offscreen(W, H);
+    // Off-screen drawing, presented in one copy. The buffer's device context goes on every way out.
+    if (!offscreen_) offscreen_ = std::make_unique<TBitmap>();
+    TBitmap& offscreen = *offscreen_;
+    offscreen.SetSize(W, H);
+    struct Release {
+        TBitmap& b;
+        ~Release() { b.Dormant(); }
+    } release{offscreen};
     TCanvas* C = offscreen.Canvas;
     if (W > 0 && H > 0) {
         if (transparent) {

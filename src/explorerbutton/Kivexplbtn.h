@@ -207,6 +207,9 @@ private:
     std::unique_ptr<vcl::TBitmap> disabledBitmap_;
     std::unique_ptr<vcl::TBitmap> grayBitmap_;
     std::unique_ptr<vcl::TBitmap> backgroundBitmap_;
+    // The off-screen buffer Paint draws on: its pixels and canvas objects are kept from paint to
+    // paint, its device context is released at the end of each one.
+    std::unique_ptr<vcl::TBitmap> offscreen_;
 
     bool default_ = false;
     vcl::TAlignment alignment_ = vcl::taCenter;
