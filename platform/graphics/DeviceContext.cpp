@@ -240,6 +240,16 @@ void TDeviceContext::PenLine(TPoint from, TPoint to) {
     std::span<const int> dashes = width == 1 ? DashPattern(pen->Style) : std::span<const int>{};
     int period = 0;
     for (int d : dashes) period += d;
+    if (period == 0 && width == 1 && st_.Rop2 == R2_COPYPEN && (from.X == to.X || from.Y == to.Y)) {
+        // A plain horizontal or vertical line is a one-pixel-thick rectangle (without the end
+        // point), filled row by row instead of plotted pixel by pixel.
+        TRect span = from.Y == to.Y ? (from.X < to.X ? TRect{from.X, from.Y, to.X, from.Y + 1}
+                                                      : TRect{to.X + 1, from.Y, from.X + 1, from.Y + 1})
+                                    : (from.Y < to.Y ? TRect{from.X, from.Y, from.X + 1, to.Y}
+                                                      : TRect{from.X, to.Y + 1, from.X + 1, from.Y + 1});
+        pixel::FillRect(*surface_, clip, span, pixel::TPattern::SolidColor(color));
+        return;
+    }
     pixel::LinePoints(from.X, from.Y, to.X, to.Y, [&](int x, int y) {
         bool on = true;
         if (period) {

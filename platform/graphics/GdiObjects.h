@@ -127,6 +127,12 @@ public:
     const LOGFONT& LogFont() const { return logFont_; }
     // The matched face (acquired on first use and kept).
     const text::Face& Face() const;
+    // The same face, shared: whoever holds it keeps it alive, so its address identifies it for
+    // as long as it is held (caches of measurements key on it).
+    std::shared_ptr<const text::Face> SharedFace() const {
+        Face();
+        return face_;
+    }
 
 private:
     LOGFONT logFont_;

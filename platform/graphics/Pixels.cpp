@@ -112,8 +112,15 @@ void FillRect(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern
             // loop); a ROP other than PATCOPY folds to "keep these bits, set those" of each pixel.
             if (rop == 0xF0) {
                 std::fill_n(first, w, solidPixel);
-                for (uint32_t* row = first + stride; row < first + stride * part.Height(); row += stride)
-                    std::copy_n(first, w, row);
+                if (w == stride) {
+                    // Whole rows are one block: double the filled part until it covers them all.
+                    const ptrdiff_t total = stride * part.Height();
+                    for (ptrdiff_t done = w; done < total; done *= 2)
+                        std::copy_n(first, std::min(done, total - done), first + done);
+                } else {
+                    for (uint32_t* row = first + stride; row < first + stride * part.Height(); row += stride)
+                        std::copy_n(first, w, row);
+                }
             } else {
                 const uint32_t keep = Rop3(rop, solidPixel, 0, 0xFFFFFF), set = Rop3(rop, solidPixel, 0, 0);
                 for (uint32_t* row = first; row < first + stride * part.Height(); row += stride)
@@ -122,19 +129,18 @@ void FillRect(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern
             continue;
         }
         if (tiledCopy) {
-            // A tiled copy: realise one period of the row, then repeat it across.
-            const int period = std::min(pattern.Tile->Width(), w);
-            uint32_t stackRow[64];
-            std::vector<uint32_t> heapRow;
-            uint32_t* tile = stackRow;
-            if (period > 64) {
-                heapRow.resize(static_cast<size_t>(period));
-                tile = heapRow.data();
-            }
-            for (int y = part.Top; y < part.Bottom; ++y) {
-                for (int k = 0; k < period; ++k) tile[k] = pattern.At(part.Left + k, y, mono);
-                uint32_t* row = dst.Row(y) + part.Left;
-                for (int i = 0; i < w; i += period) std::copy_n(tile, std::min(period, w - i), row + i);
+            // A tiled copy repeats every tile-height rows: the first rows of a period are realised
+            // (one tile width through the pattern, the rest of the row repeating it), the later
+            // ones are copies of the row one tile height above.
+            const int period = std::min(pattern.Tile->Width(), w), tileH = pattern.Tile->Height();
+            uint32_t* row = first;
+            for (int y = part.Top; y < part.Bottom; ++y, row += stride) {
+                if (y - part.Top >= tileH) {
+                    std::copy_n(row - stride * tileH, w, row);
+                    continue;
+                }
+                for (int k = 0; k < period; ++k) row[k] = pattern.At(part.Left + k, y, mono);
+                for (int i = period; i < w; ++i) row[i] = row[i - period];
             }
             continue;
         }
@@ -272,6 +278,11 @@ void BlitImpl(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const T
             const int n = to - from;
             if (rowRop) {
                 (*rowRop)(row, stride, srcRow, srcStride, n, bottom - top);
+                continue;
+            }
+            if (plainCopy && n == stride && n == srcStride) {
+                // Whole rows of surfaces of one width: a single block.
+                std::copy_n(srcRow, static_cast<ptrdiff_t>(n) * (bottom - top), row);
                 continue;
             }
             for (int y = top; y < bottom; ++y, row += stride, srcRow += srcStride) {

@@ -436,7 +436,19 @@ TButtonLayout TKIVExplorerButton::CurrentLayout(vcl::TCanvas* C, std::string& Te
         // The whole caption is measured and drawn, however long it is.
         Text = caption_;
         vcl::TRect R{0, 0, FaceWidthOf(in.Width, dropDownStyle_) - 4, 0};
-        ComputeExtent(Text, R, C);
+        const unsigned flags = static_cast<unsigned>(alignment_) | (in.WordWrap ? vcl::DT_WORDBREAK : 0u);
+        vcl::HDC dc = C->Handle();
+        std::shared_ptr<const vcl::text::Face> face = dc->St().Font ? dc->St().Font->SharedFace() : nullptr;
+        if (face && measured_.Face == face && measured_.Flags == flags && measured_.Limit == R.Right &&
+            measured_.Text == caption_) {
+            if (in.WordWrap) Text += ' '; // as ComputeExtent leaves it
+            R.Right = measured_.Right;
+            R.Bottom = measured_.Bottom;
+        } else {
+            const int limit = R.Right;
+            ComputeExtent(Text, R, C);
+            measured_ = {caption_, flags, limit, std::move(face), R.Right, R.Bottom};
+        }
         in.MeasuredW = R.Right;
         in.MeasuredH = R.Bottom;
     }
@@ -558,15 +570,18 @@ void TKIVExplorerButton::Paint() {
         }
     }
 
-    // Off-screen drawing, presented in one copy. The buffer's device context goes on every way out.
-    if (!offscreen_) offscreen_ = std::make_unique<TBitmap>();
-    TBitmap& offscreen = *offscreen_;
-    offscreen.SetSize(W, H);
+    // Off-screen drawing, presented in one copy. The buffer's device context goes on every way out
+    // (the canvas lets go of it first).
+    if (!offscreenCanvas_) offscreenCanvas_ = std::make_unique<TCanvas>();
+    if (offscreenPixels_.Width() != W || offscreenPixels_.Height() != H) offscreenPixels_.Resize(W, H);
+    TDeviceContext offscreenContext(&offscreenPixels_, {0, 0}, TRegion(offscreenPixels_.BoundsRect()));
+    TCanvas* const offscreen = offscreenCanvas_.get();
+    offscreen->SetHandle(&offscreenContext);
     struct Release {
-        TBitmap& b;
-        ~Release() { b.Dormant(); }
+        TCanvas* c;
+        ~Release() { c->SetHandle(nullptr); }
     } release{offscreen};
-    TCanvas* C = offscreen.Canvas;
+    TCanvas* C = offscreen;
     if (W > 0 && H > 0) {
         if (transparent) {
             if (!backgroundCaptured_) C = Canvas();
@@ -638,7 +653,7 @@ void TKIVExplorerButton::Paint() {
             if (dropDownPressed_ || popupShown_) DrawPopupMark(C, W - 8, H / 2 + 1);
             else DrawPopupMark(C, W - 9, H / 2);
         }
-        if (C == offscreen.Canvas) Canvas()->CopyRect({0, 0, W, H}, offscreen.Canvas, {0, 0, W, H});
+        if (C == offscreen) Canvas()->CopyRect({0, 0, W, H}, offscreen, {0, 0, W, H});
     }
     for (TBitmap* b : {bitmap_.get(), disabledBitmap_.get(), noFocusBitmap_.get(), grayBitmap_.get(),
                        backgroundBitmap_.get()})

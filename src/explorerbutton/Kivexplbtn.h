@@ -207,9 +207,21 @@ private:
     std::unique_ptr<vcl::TBitmap> disabledBitmap_;
     std::unique_ptr<vcl::TBitmap> grayBitmap_;
     std::unique_ptr<vcl::TBitmap> backgroundBitmap_;
-    // The off-screen buffer Paint draws on: its pixels and canvas objects are kept from paint to
-    // paint, its device context is released at the end of each one.
-    std::unique_ptr<vcl::TBitmap> offscreen_;
+    // The off-screen buffer Paint draws on: its pixels and its canvas (with the canvas's pen, brush
+    // and font) are kept from paint to paint; the device context on the pixels lives only while
+    // a paint runs.
+    vcl::TSurface offscreenPixels_;
+    std::unique_ptr<vcl::TCanvas> offscreenCanvas_;
+    // The last caption measurement: the same text, flags, width limit and face measure the same,
+    // so a paint that changes none of them reuses it (the face is held, so it cannot be replaced
+    // by another one at the same address).
+    struct TMeasuredCaption {
+        std::string Text;
+        unsigned Flags = 0;
+        int Limit = 0;
+        std::shared_ptr<const vcl::text::Face> Face;
+        int Right = 0, Bottom = 0;
+    } measured_;
 
     bool default_ = false;
     vcl::TAlignment alignment_ = vcl::taCenter;
