@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Application.h"
 #include "controls/Controls.h"
 #include "controls/MenuWindow.h"
 #include "controls/Menus.h"
@@ -61,7 +62,7 @@ public:
             TMsg msg;
             if (!PeekMessage(msg, nullptr, 0, 0, PM_NOREMOVE)) {
                 if (done_) break; // a press on the bare desktop while the queue was read
-                WaitMessage();
+                Application->Idle(msg); // OnIdle, then wait for the next message
                 continue;
             }
             if (done_) break;

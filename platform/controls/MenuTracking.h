@@ -17,11 +17,15 @@
 //   accelerator letter chooses its command (or opens its submenu; several lines with one letter
 //   are highlighted in turn); Alt closes the menu. Every key message is taken by the menu.
 //
+// While the queue is empty the loop runs the application's idle handling (Application->OnIdle),
+// then waits.
+//
 // Driving it without a person: queue the input on the headless desktop before Popup (for example
-// Desktop().PressKey(VK_DOWN), then VK_RETURN), or post a message from OnPopup whose handler looks
-// at the open menu and queues the input that ends it. When nothing is queued and nothing can
-// arrive, the headless backend throws EWouldBlock out of Popup (the menu windows are destroyed on
-// the way out) instead of waiting for ever.
+// Desktop().PressKey(VK_DOWN), then VK_RETURN); or post a message from OnPopup whose handler looks
+// at the open menu and queues or posts the input that ends it (a posted WM_KEYDOWN counts as a
+// key); or act from Application->OnIdle, which runs whenever the open menu has nothing to do. When
+// nothing is queued and nothing can arrive, the headless backend throws EWouldBlock out of Popup
+// (the menu windows are destroyed on the way out) instead of waiting for ever.
 #pragma once
 
 #include "windowing/Types.h"

@@ -170,7 +170,11 @@ TPopupMenu* TMenuItem::GetParentMenu() const {
     return item->menu_;
 }
 
-void TMenuItem::Click() { OnClick(this); }
+void TMenuItem::Click() {
+    // The handler may free this item (with its menu or form): it runs from a copy.
+    const TNotifyEvent handler = OnClick;
+    handler(this);
+}
 
 TComponent* TMenuItem::GetParentComponent() const {
     if (parent_ && parent_->menu_) return parent_->menu_;
@@ -216,7 +220,8 @@ TPopupMenu::~TPopupMenu() {
 void TPopupMenu::Popup(int X, int Y) {
     if (MenuTrackingActive()) return;
     auto alive = alive_;
-    OnPopup(this);
+    const TNotifyEvent onPopup = OnPopup; // the handler may free the menu
+    onPopup(this);
     if (!*alive) return;
     TMenuItem* chosen = TrackMenu(items_.get(), X, Y);
     // The windows are gone; the item's handler may free the menu, itself or the form.

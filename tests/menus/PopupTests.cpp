@@ -140,6 +140,20 @@ TEST_F(PopupTest, CancelModeCloses) {
     EXPECT_EQ(OpenMenuCount(), 0);
 }
 
+TEST_F(PopupTest, QuitClosesAndStaysQueuedForTheLoopsFurtherOut) {
+    Add("&Open");
+    RunInsideMenu({[&] { PostQuitMessage(3); }});
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    menu->Popup(At.X, At.Y);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(QuitPending());
+    TMsg msg;
+    ASSERT_TRUE(PeekMessage(msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
 TEST_F(PopupTest, DisabledItemClickDoesNothingAndTheMenuStays) {
     Add("&Open");
     Add("&Disabled")->SetEnabled(false);
@@ -330,6 +344,18 @@ TEST_F(PopupTest, OwnerFormFreedWhileTheMenuIsOpen) {
     EXPECT_FALSE(IsWindow(menuWindow));
 }
 
+TEST_F(PopupTest, MenuFreedFromOnPopupShowsNothing) {
+    Add("&Open");
+    menu->OnPopup = [&](TObject*) {
+        delete menu;
+        menu = nullptr;
+    };
+    TPopupMenu* m = menu;
+    m->Popup(At.X, At.Y); // nothing queued: it must not wait
+    EXPECT_EQ(menu, nullptr);
+    EXPECT_FALSE(MenuTrackingActive());
+}
+
 TEST_F(PopupTest, PopupAgainFromAnItemsHandlerShowsTheMenuAgain) {
     TMenuItem* open = Add("&Open");
     int popups = 0, clicks = 0;
@@ -361,6 +387,25 @@ TEST_F(PopupTest, PopupWhileAnotherMenuIsOpenReturnsAtOnce) {
     menu->Popup(At.X, At.Y);
     EXPECT_EQ(otherPopups, 0);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PopupTest, TheApplicationsIdleHandlingRunsWhileTheMenuWaits) {
+    Add("&Open");
+    Add("&Save");
+    int idles = 0;
+    int openWhenIdle = 0;
+    Application->OnIdle = [&](TObject*, bool&) {
+        openWhenIdle = OpenMenuCount();
+        if (++idles == 1) {
+            Key(VK_UP);
+            Key(VK_RETURN);
+        }
+    };
+    menu->Popup(At.X, At.Y);
+    Application->OnIdle.Clear();
+    EXPECT_EQ(idles, 1);
+    EXPECT_EQ(openWhenIdle, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Save"}));
 }
 
 TEST_F(PopupTest, NothingQueuedIsAnErrorNotAHangAndTheWindowsGo) {
