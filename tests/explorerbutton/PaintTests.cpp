@@ -418,3 +418,35 @@ TEST_F(PaintTest, AZeroSizedButtonPaintsNothing) {
     for (uint32_t p : target.Image().Pixels()) EXPECT_EQ(p, Sentinel);
     EXPECT_TRUE(b->PaintedSinceCreate());
 }
+
+TEST_F(PaintTest, RepaintsFollowEveryChangeThatAltersTheCaptionsMeasure) {
+    // A button painted once keeps its buffer and its caption measurement; after each change it
+    // must paint exactly like a button made with the new settings and painted for the first time.
+    struct Row {
+        const char* Name;
+        void (*Change)(TKIVExplorerButton*);
+    } rows[] = {
+        {"caption", [](TKIVExplorerButton* b) { b->SetCaption("Wider caption"); }},
+        {"font size", [](TKIVExplorerButton* b) { b->Font()->SetSize(14); }},
+        {"font style", [](TKIVExplorerButton* b) { b->Font()->SetStyle(TFontStyles{fsBold}); }},
+        {"width", [](TKIVExplorerButton* b) { b->SetBounds(0, 0, 34, 40); }},
+        {"size of the buffer", [](TKIVExplorerButton* b) { b->SetBounds(0, 0, 80, 52); }},
+        {"alignment", [](TKIVExplorerButton* b) { b->SetAlignment(taLeftJustify); }},
+        {"word wrap", [](TKIVExplorerButton* b) { b->SetOptions(b->Options() + boWordWrap); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Name);
+        auto* used = NewButton("Go Go Go");
+        used->SetBounds(0, 0, 50, 40);
+        const TSurface first = Render(used);
+        r.Change(used);
+        auto* fresh = NewButton("Go Go Go");
+        fresh->SetBounds(0, 0, 50, 40);
+        r.Change(fresh);
+        const TSurface again = Render(used);
+        EXPECT_EQ(again, Render(fresh));
+        EXPECT_NE(again, first) << "the change shows";
+        delete used;
+        delete fresh;
+    }
+}
