@@ -9,6 +9,7 @@ void AddAllSections(GalleryForm& g) {
     Add3DLabels(g);
     AddProgressBars(g);
     AddDialogs(g);
+    AddPopupMenus(g);
 }
 
 } // namespace gallery
