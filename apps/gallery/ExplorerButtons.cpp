@@ -1,6 +1,8 @@
 // TKIVExplorerButton: a browser-style toolbar of flat buttons with glyphs, a toggle pair and a
-// button with a drop-down mark. The script hovers over, presses and releases "Back".
+// button with a drop-down mark. The script hovers over, presses and releases "Back", then opens a
+// window with one sample button per look and option (pictured) and closes it again.
 #include "Kivexplbtn.h"
+#include "Kivgradientpanel.h"
 #include "Sections.h"
 
 namespace gallery {
@@ -55,6 +57,104 @@ kiv::TKIVExplorerButton* AddButton(GalleryForm& g, int x, const std::string& cap
     return button;
 }
 
+// Gallery only: a button that can be put into a look directly. The hot and pressed looks come from
+// the mouse tracking of the button's interaction; here the state flags it would set
+// (mouseInside_, mainPressed_, dropDownPressed_) are set by hand so that every look can be shown
+// side by side in one picture.
+class TLookButton : public kiv::TKIVExplorerButton {
+public:
+    using TKIVExplorerButton::TKIVExplorerButton;
+    void ShowLook(bool mouseInside, bool mainPressed, bool dropDownPressed = false) {
+        mouseInside_ = mouseInside;
+        mainPressed_ = mainPressed;
+        dropDownPressed_ = dropDownPressed;
+        Invalidate();
+    }
+};
+
+// A window of sample buttons: the four looks, the two drop-down styles with their marks, the grey
+// glyph of boMonoDisplay, a wrapped caption, and transparent buttons over a gradient.
+TForm* BuildLooksWindow(TForm* owner) {
+    auto* window = new TForm(owner);
+    window->SetCaption("Explorer button looks");
+    window->SetBounds(70, 150, 660, 222);
+    auto* menu = new TPopupMenu(window);
+    auto add = [window](TWinControl* parent, int x, int y, const std::string& caption,
+                        const std::vector<std::string>& glyph, int width = 76) {
+        auto* button = new TLookButton(window);
+        button->SetParent(parent);
+        button->SetBounds(x, y, width, 56);
+        button->SetCaption(caption);
+        if (!glyph.empty()) button->SetBitmap(MakeGlyph(glyph, glyphColours).get());
+        return button;
+    };
+    auto* label = [window](int x, int y, const std::string& text) {
+        auto* l = new TLabel(window);
+        l->SetParent(window);
+        l->SetLeft(x);
+        l->SetTop(y);
+        l->SetCaption(text);
+        return l;
+    }(12, 8, "Looks");
+    (void)label;
+
+    add(window, 12, 28, "At rest", homeGlyph);
+    add(window, 96, 28, "Hot", homeGlyph)->ShowLook(true, false);
+    add(window, 180, 28, "Pressed", homeGlyph)->ShowLook(true, true);
+    TLookButton* down = add(window, 264, 28, "Down", homeGlyph);
+    down->SetGroupIndex(7);
+    down->SetDown(true);
+    add(window, 348, 28, "Disabled", homeGlyph)->SetEnabled(false);
+    // boMonoDisplay: the grey image at rest (built when the shading is chosen), colour when hot.
+    for (int i = 0; i < 2; ++i) {
+        TLookButton* mono = add(window, 460 + 84 * i, 28, i ? "Mono, hot" : "Mono", homeGlyph);
+        mono->SetOptions(mono->Options() + kiv::boMonoDisplay);
+        mono->SetShadingType(kiv::stLight);
+        if (i) mono->ShowLook(true, false);
+    }
+
+    [window](int x, int y) {
+        auto* l = new TLabel(window);
+        l->SetParent(window);
+        l->SetLeft(x);
+        l->SetTop(y);
+        l->SetCaption("Drop-down styles, word wrap, transparency");
+    }(12, 96);
+    // ddsIExplorer: the mark beside the glyph (pressed as a whole); ddsOffice: an arrow part of its
+    // own, at rest and pressed alone.
+    TLookButton* explorer = add(window, 12, 116, "Menu", backGlyph);
+    explorer->SetDropDown(menu);
+    explorer->SetOptions(explorer->Options() + kiv::boPopupMark);
+    explorer->ShowLook(true, false);
+    TLookButton* office = add(window, 96, 116, "Office", forwardGlyph, 84);
+    office->SetDropDownStyle(kiv::ddsOffice);
+    office->SetDropDown(menu);
+    office->ShowLook(true, false);
+    TLookButton* officePressed = add(window, 188, 116, "Arrow", forwardGlyph, 84);
+    officePressed->SetDropDownStyle(kiv::ddsOffice);
+    officePressed->SetDropDown(menu);
+    officePressed->ShowLook(true, false, true);
+    TLookButton* wrapped = add(window, 280, 116, "Long caption wraps", {}, 84);
+    wrapped->SetOptions(wrapped->Options() + kiv::boWordWrap);
+    wrapped->ShowLook(true, false);
+
+    // Transparent buttons show the gradient behind them where their glyph has its key colour.
+    auto* gradient = new kiv::TKIVGradientPanel(window);
+    gradient->SetParent(window);
+    gradient->SetBounds(376, 112, 268, 64);
+    gradient->setBcolor(clNavy);
+    gradient->setEcolor(clTeal);
+    gradient->SetCaption("");
+    for (int i = 0; i < 3; ++i) {
+        TLookButton* clear = add(gradient, 8 + 86 * i, 4, i == 0 ? "Clear" : i == 1 ? "Clear, hot" : "Pressed", homeGlyph);
+        clear->Font()->SetColor(clWhite);
+        clear->SetUnselectedFontColor(clWhite);
+        clear->SetOptions(clear->Options() + kiv::boTransparent);
+        clear->ShowLook(i > 0, i == 2);
+    }
+    return window;
+}
+
 } // namespace
 
 void AddExplorerButtons(GalleryForm& g) {
@@ -90,6 +190,17 @@ void AddExplorerButtons(GalleryForm& g) {
                            Desktop().Click(p.X, p.Y);
                        }});
     g.steps.push_back({"mouse-away", [] { Desktop().MoveMouse(5, 590); }});
+
+    // Every look side by side in a window of its own, pictured, then closed.
+    auto looks = std::make_shared<TForm*>(nullptr);
+    g.steps.push_back({"explorer-button-looks", [&g, looks] {
+                           *looks = BuildLooksWindow(g.form);
+                           (*looks)->Show();
+                       }});
+    g.steps.push_back({"explorer-button-looks-closed", [looks] {
+                           delete *looks;
+                           *looks = nullptr;
+                       }});
 }
 
 } // namespace gallery
