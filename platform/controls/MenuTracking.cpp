@@ -41,7 +41,7 @@ TMenuTracker* gTracker = nullptr;
 
 class TMenuTracker {
 public:
-    TMenuTracker(TMenuItem* root, TPoint at) {
+    TMenuTracker(TMenuItem* root, TPoint at) : root_(root) {
         gTracker = this;
         GetCursorPos(openPt_);
         SetDesktopPressHook([this](TPoint) { Close(); });
@@ -91,6 +91,7 @@ public:
         for (auto& level : levels_) level->Forget();
     }
 
+    const TMenuItem* Root() const { return root_; }
     int Levels() const { return static_cast<int>(levels_.size()); }
     HWND Window(int level) const {
         return level >= 0 && level < Levels() ? levels_[static_cast<size_t>(level)]->Handle() : nullptr;
@@ -276,6 +277,7 @@ private:
             CloseDeeperThan(level);
     }
 
+    const TMenuItem* root_;
     std::vector<std::unique_ptr<TMenuWindow>> levels_;
     TPoint openPt_;
     bool moved_ = false;
@@ -310,8 +312,10 @@ int OpenMenuCount() { return gTracker ? gTracker->Levels() : 0; }
 
 HWND OpenMenuWindow(int level) { return gTracker ? gTracker->Window(level) : nullptr; }
 
-void MenuItemsChanged() {
-    if (gTracker) gTracker->Cancel();
+void MenuItemsChanged(const TMenuItem* where) {
+    if (!gTracker || !where) return;
+    while (where->Parent()) where = where->Parent();
+    if (where == gTracker->Root()) gTracker->Cancel();
 }
 
 } // namespace vcl

@@ -44,8 +44,8 @@ bool MenuTrackingActive();
 // The open menu windows, first menu first (empty when no menu is open): for tests and pictures.
 int OpenMenuCount();
 HWND OpenMenuWindow(int level);
-// Told by menu items when the tree changes or an item goes while a menu is open: the menu closes
-// without a choice.
-void MenuItemsChanged();
+// Told by menu items when the items below `where` change or `where` goes: when that is in the tree
+// of the open menu, the menu closes without a choice.
+void MenuItemsChanged(const TMenuItem* where);
 
 } // namespace vcl

@@ -84,7 +84,7 @@ static TClassRegistration registerMenuItem(TMenuItem::StaticClassInfo());
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TMenuItem::~TMenuItem() {
-    MenuItemsChanged();
+    MenuItemsChanged(this);
     if (parent_) parent_->Remove(this);
     while (!items_.empty()) {
         TMenuItem* item = items_.back();
@@ -136,7 +136,7 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
         if (p == Item) throw EMenuError("A menu item cannot hold itself");
     if (Index < 0 || Index > Count())
         throw EListError("Menu item index out of bounds (" + std::to_string(Index) + ")");
-    MenuItemsChanged();
+    MenuItemsChanged(this);
     items_.insert(items_.begin() + Index, Item);
     Item->parent_ = this;
     if (Item->checked_ && Item->radioItem_) Item->TurnSiblingsOff();
@@ -144,7 +144,7 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
 
 void TMenuItem::Delete(int Index) {
     TMenuItem* item = Items(Index);
-    MenuItemsChanged();
+    MenuItemsChanged(this);
     items_.erase(items_.begin() + Index);
     item->parent_ = nullptr;
 }

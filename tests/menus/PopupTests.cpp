@@ -330,6 +330,31 @@ TEST_F(PopupTest, MenuFreedWhileItIsOpenClosesItWithoutAChoice) {
     EXPECT_FALSE(MenuTrackingActive());
 }
 
+TEST_F(PopupTest, ItemsOfAnotherMenuChangingLeaveTheOpenMenuAlone) {
+    Add("&Open");
+    TPopupMenu other(nullptr);
+    RunInsideMenu({[&] {
+        auto* item = new TMenuItem(nullptr);
+        other.Items()->Add(item);
+        delete item;
+        delete new TMenuItem(nullptr);
+    }});
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    menu->Popup(At.X, At.Y);
+    EXPECT_EQ(log, (std::vector<std::string>{"Open"}));
+}
+
+TEST_F(PopupTest, AnItemAddedToTheOpenMenuClosesIt) {
+    Add("&Open");
+    RunInsideMenu({[&] { Add("&Late"); }});
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    menu->Popup(At.X, At.Y);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(OpenMenuCount(), 0);
+}
+
 TEST_F(PopupTest, OwnerFormFreedWhileTheMenuIsOpen) {
     Add("&Open");
     HWND menuWindow = nullptr;
