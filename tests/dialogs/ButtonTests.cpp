@@ -205,6 +205,17 @@ TEST_F(DialogsTest, ButtonLooks) {
     EXPECT_EQ(at(f.ok, 0, 0), white); // OK lost the active frame
     Desktop().ReleaseMouse(mbLeft);
     Application->ProcessMessages();
+
+    // The focused button has a dotted focus rectangle four pixels in; the others have none.
+    auto dotsOnRow = [&](const TControl* c, int y) {
+        int dots = 0;
+        for (int x = 4; x < 71; ++x) dots += at(c, x, y) != face;
+        return dots;
+    };
+    ASSERT_TRUE(f.cancel->Focused());
+    EXPECT_GT(dotsOnRow(f.cancel, 4), 20);
+    EXPECT_GT(dotsOnRow(f.cancel, 20), 20);
+    EXPECT_EQ(dotsOnRow(f.ok, 4), 0);
 }
 
 TEST_F(DialogsTest, ButtonPropertiesRoundTripThroughAFormFile) {
