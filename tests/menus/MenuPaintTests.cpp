@@ -101,6 +101,40 @@ TEST_F(MenuPaintTest, TheOpenMenuInTheSystemColours) {
     EXPECT_EQ(px(arrowX + 3, arrowY + 4), RGBOf(clMenu));     // XXX.
 }
 
+TEST_F(MenuPaintTest, TheHighlightFollowsThePointerAndLeavesWithIt) {
+    Add("&Open");
+    Add("&Disabled")->SetEnabled(false);
+    const TPoint at{200, 150};
+    const TMenuLayout layout = LayoutMenu(menu->Items());
+    const TRect line = layout.Lines[1].Rect;
+    const TRect lineScreen = Rect(at.X + line.Left, at.Y + line.Top, at.X + line.Right, at.Y + line.Bottom);
+    const TPoint centre = LineCentre(menu->Items(), 1, at);
+    std::vector<std::unique_ptr<TBitmap>> shots;
+    int stage = 0;
+    Application->OnIdle = [&](TObject*, bool&) {
+        if (stage > 0) {
+            OpenMenuRect(0);
+            shots.push_back(CaptureScreen());
+        }
+        switch (stage++) {
+        case 0: Desktop().MoveMouse(centre.X, centre.Y); break;
+        case 1: Desktop().MoveMouse(100, 300); break; // onto the form
+        default: Key(VK_ESCAPE); break;
+        }
+    };
+    menu->Popup(at.X, at.Y);
+    Application->OnIdle.Clear();
+    ASSERT_EQ(shots.size(), 2u);
+    // Over the disabled line: highlighted, its text grey, not embossed.
+    EXPECT_EQ(static_cast<COLORREF>(shots[0]->Pixels(lineScreen.Left, lineScreen.Top)), RGBOf(clHighlight));
+    EXPECT_GT(CountColour(*shots[0], lineScreen, clGrayText), 10);
+    EXPECT_EQ(CountColour(*shots[0], lineScreen, clBtnHighlight), 0);
+    // Off the menu: no line is highlighted.
+    EXPECT_EQ(static_cast<COLORREF>(shots[1]->Pixels(lineScreen.Left, lineScreen.Top)), RGBOf(clMenu));
+    EXPECT_EQ(CountColour(*shots[1], Rect(at.X, at.Y, at.X + layout.Size.cx, at.Y + layout.Size.cy), clHighlight), 0);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(MenuPaintTest, TheDefaultItemIsBoldAndTheMenuWiderForIt) {
     TMenuItem* item = Add("&Properties");
     const int plain = LayoutMenu(menu->Items()).Size.cx;
