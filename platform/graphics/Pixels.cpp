@@ -112,7 +112,11 @@ void FillRect(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern
             // loop); a ROP other than PATCOPY folds to "keep these bits, set those" of each pixel.
             if (rop == 0xF0) {
                 std::fill_n(first, w, solidPixel);
-                if (w == stride) {
+                if (w < 16) {
+                    // Narrow bands (vertical lines, frames): storing beats calling a block copy.
+                    for (uint32_t* row = first + stride; row < first + stride * part.Height(); row += stride)
+                        for (int i = 0; i < w; ++i) row[i] = solidPixel;
+                } else if (w == stride) {
                     // Whole rows are one block: double the filled part until it covers them all.
                     const ptrdiff_t total = stride * part.Height();
                     for (ptrdiff_t done = w; done < total; done *= 2)
@@ -322,8 +326,10 @@ void BlitPerPixel(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, con
     BlitImpl(dst, clip, dx, dy, dw, dh, src, sx, sy, sw, sh, pattern, rop, conv, mode, false);
 }
 
-void KeyedBlit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface& src, int sx, int sy,
-               int sw, int sh, uint32_t key, const TPattern* pattern, const TConversion& conv) {
+namespace {
+
+void KeyedBlitImpl(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface& src, int sx, int sy,
+                   int sw, int sh, uint32_t key, const TPattern* pattern, const TConversion& conv, bool fast) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     const TSurface* from = &src;
     TSurface copy;
@@ -334,19 +340,21 @@ void KeyedBlit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const 
     const bool dstMono = dst.Monochrome(), srcMono = from->Monochrome();
     const TRect target{dx, dy, dx + dw, dy + dh};
     const bool same = dw == sw && dh == sh;
-    if (same && dstMono == srcMono && (!pattern || !pattern->Tile)) {
-        // The common case (a glyph at its own size, solid brush): one compare per pixel.
+    if (fast && same && dstMono == srcMono && (!pattern || !pattern->Tile)) {
+        // The common case (a glyph at its own size, solid brush): one compare per pixel, the rows
+        // stepped by pointer.
         const uint32_t fill = pattern ? pattern->At(0, 0, dstMono) : 0;
+        const ptrdiff_t stride = dst.Width(), srcStride = from->Width();
         for (const TRect& c : clip) {
             TRect part;
             if (!ClipTo(dst, c, target, part)) continue;
             const int x0 = std::max(part.Left, dx - sx), x1 = std::min(part.Right, dx - sx + from->Width());
-            for (int y = part.Top; y < part.Bottom; ++y) {
-                const int srcY = sy + y - dy;
-                if (srcY < 0 || srcY >= from->Height() || x0 >= x1) continue;
-                const uint32_t* srcRow = from->Row(srcY) + (x0 - dx + sx);
-                uint32_t* row = dst.Row(y) + x0;
-                const int n = x1 - x0;
+            const int y0 = std::max(part.Top, dy - sy), y1 = std::min(part.Bottom, dy - sy + from->Height());
+            if (x0 >= x1 || y0 >= y1) continue;
+            const uint32_t* srcRow = from->Row(sy + y0 - dy) + (x0 - dx + sx);
+            uint32_t* row = dst.Row(y0) + x0;
+            const int n = x1 - x0;
+            for (int rows = y1 - y0; rows > 0; --rows, row += stride, srcRow += srcStride) {
                 if (pattern) {
                     for (int i = 0; i < n; ++i) row[i] = srcRow[i] == key ? fill : srcRow[i];
                 } else {
@@ -377,6 +385,18 @@ void KeyedBlit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const 
             }
         }
     }
+}
+
+} // namespace
+
+void KeyedBlit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface& src, int sx, int sy,
+               int sw, int sh, uint32_t key, const TPattern* pattern, const TConversion& conv) {
+    KeyedBlitImpl(dst, clip, dx, dy, dw, dh, src, sx, sy, sw, sh, key, pattern, conv, true);
+}
+
+void KeyedBlitPerPixel(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface& src, int sx,
+                       int sy, int sw, int sh, uint32_t key, const TPattern* pattern, const TConversion& conv) {
+    KeyedBlitImpl(dst, clip, dx, dy, dw, dh, src, sx, sy, sw, sh, key, pattern, conv, false);
 }
 
 } // namespace vcl::pixel

@@ -119,5 +119,8 @@ namespace vcl::pixel {
 // pattern instead: the colour replacement of a brush copy. Formats are converted as in Blit.
 void KeyedBlit(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface& src, int sx, int sy,
                int sw, int sh, uint32_t key, const TPattern* pattern, const TConversion& conv);
+// KeyedBlit one pixel at a time, without the row shortcut for a glyph at its own size.
+void KeyedBlitPerPixel(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface& src, int sx,
+                       int sy, int sw, int sh, uint32_t key, const TPattern* pattern, const TConversion& conv);
 
 } // namespace vcl::pixel

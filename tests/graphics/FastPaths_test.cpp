@@ -166,6 +166,29 @@ TEST(FastPaths, FillsMatchThePixelRules) {
     EXPECT_GT(changed, cases * 9 / 10);
 }
 
+TEST(FastPaths, KeyedCopiesMatchThePixelRules) {
+    // A glyph at its own size with its key colour replaced by a solid brush or left out, in each
+    // geometry, against the per-pixel rule.
+    const uint32_t key = 0xC0C0C0; // a third of the noise pixels
+    pixel::TPattern brush = pixel::TPattern::SolidColor(0x00FF00);
+    pixel::TConversion conv;
+    int cases = 0, changed = 0;
+    const pixel::TPattern* const brushes[] = {&brush, nullptr};
+    for (const pixel::TPattern* pat : brushes)
+        for (const Geometry& g : Geometries) {
+            SCOPED_TRACE(::testing::Message() << (pat ? "brush, " : "left out, ") << g.Name);
+            const TSurface src = Noise(11, 7, false, 21);
+            const TSurface before = Noise(13, 9, false, 22);
+            TSurface fast = before, slow = before;
+            pixel::KeyedBlit(fast, g.Clip, g.Dx, g.Dy, g.W, g.H, src, g.Sx, g.Sy, g.W, g.H, key, pat, conv);
+            pixel::KeyedBlitPerPixel(slow, g.Clip, g.Dx, g.Dy, g.W, g.H, src, g.Sx, g.Sy, g.W, g.H, key, pat, conv);
+            EXPECT_EQ(fast, slow);
+            ++cases;
+            changed += fast != before;
+        }
+    EXPECT_EQ(changed, cases);
+}
+
 TEST(FastPaths, StraightPenLinesMatchPlottedLines) {
     // Horizontal and vertical lines in both directions, through a clip with a hole, against the
     // line rule plotted pixel by pixel; the end point is never drawn.
