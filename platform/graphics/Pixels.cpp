@@ -136,15 +136,30 @@ void FillRect(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern
             // A tiled copy repeats every tile-height rows: the first rows of a period are realised
             // (one tile width through the pattern, the rest of the row repeating it), the later
             // ones are copies of the row one tile height above.
-            const int period = std::min(pattern.Tile->Width(), w), tileH = pattern.Tile->Height();
+            const TSurface& tile = *pattern.Tile;
+            const int tileW = tile.Width(), tileH = tile.Height(), period = std::min(tileW, w);
+            const bool monoToColour = tile.Monochrome() && !mono, colourToMono = !tile.Monochrome() && mono;
+            int startX = (part.Left - pattern.OrgX) % tileW;
+            if (startX < 0) startX += tileW;
             uint32_t* row = first;
             for (int y = part.Top; y < part.Bottom; ++y, row += stride) {
                 if (y - part.Top >= tileH) {
                     std::copy_n(row - stride * tileH, w, row);
                     continue;
                 }
-                for (int k = 0; k < period; ++k) row[k] = pattern.At(part.Left + k, y, mono);
-                for (int i = period; i < w; ++i) row[i] = row[i - period];
+                // One period from the tile row (realised as TPattern::At does), then doubled.
+                int ty = (y - pattern.OrgY) % tileH;
+                if (ty < 0) ty += tileH;
+                const uint32_t* tileRow = tile.Row(ty);
+                for (int k = 0, tx = startX; k < period; ++k, tx = tx + 1 == tileW ? 0 : tx + 1) {
+                    const uint32_t v = tileRow[tx];
+                    row[k] = monoToColour ? (v ? pattern.MonoOne : pattern.MonoZero) : colourToMono ? NearestMono(v) : v;
+                }
+                for (int filled = period; filled < w;) {
+                    const int n = std::min(filled, w - filled);
+                    std::copy_n(row, n, row + filled);
+                    filled += n;
+                }
             }
             continue;
         }
