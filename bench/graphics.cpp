@@ -1,5 +1,7 @@
-// Drawing-layer speed: fills against memset and cairo, BrushCopy against a plain copy loop, and
-// DrawText with a warm glyph cache against cairo and against FreeType rendering every glyph.
+// Drawing-layer speed: fills against memset and cairo, BrushCopy against a plain copy loop,
+// DrawText with a warm glyph cache against cairo and against FreeType rendering every glyph, and
+// the pixel layer's shortcuts (a monochrome mask through DSPDxax, a tiled fill) against the same
+// rules evaluated pixel by pixel.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -203,6 +205,48 @@ void BM_RegionSubtract200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RegionSubtract200);
+
+// A 16 x 16 monochrome mask painted through DSPDxax with a solid brush onto a colour surface (the
+// embossed glyph's pass): the folded ROP against the per-pixel rule.
+template <bool Fast> void MaskBlit16(benchmark::State& state) {
+    TSurface mask(16, 16);
+    mask.SetMonochrome(true);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) mask.Set(x, y, (x * 7 + y * 3) % 5 == 0 ? 0xFFFFFF : 0);
+    TSurface target(32, 32, 0xC0C0C0);
+    const TRect clip[] = {Rect(0, 0, 32, 32)};
+    const pixel::TPattern brush = pixel::TPattern::SolidColor(0x808080);
+    const pixel::TConversion conv;
+    const uint8_t rop = pixel::RopIndex(DSPDxax);
+    for (auto _ : state) {
+        if (Fast) pixel::Blit(target, clip, 4, 4, 16, 16, &mask, 0, 0, 16, 16, &brush, rop, conv);
+        else pixel::BlitPerPixel(target, clip, 4, 4, 16, 16, &mask, 0, 0, 16, 16, &brush, rop, conv);
+        benchmark::DoNotOptimize(target.Row(0));
+    }
+}
+void BM_MaskBlit16(benchmark::State& state) { MaskBlit16<true>(state); }
+void BM_MaskBlit16PerPixel(benchmark::State& state) { MaskBlit16<false>(state); }
+BENCHMARK(BM_MaskBlit16);
+BENCHMARK(BM_MaskBlit16PerPixel);
+
+// The 8 x 8 checker of a down button over a 50 x 40 face.
+template <bool Fast> void CheckerFill50x40(benchmark::State& state) {
+    TSurface tile(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) tile.Set(x, y, (x + y) % 2 ? 0xC0C0C0 : 0xFFFFFF);
+    TSurface target(50, 40);
+    const TRect clip[] = {Rect(0, 0, 50, 40)};
+    const pixel::TPattern checker{&tile, 0, 0, 0};
+    for (auto _ : state) {
+        if (Fast) pixel::FillRect(target, clip, Rect(0, 0, 50, 40), checker);
+        else pixel::FillRectPerPixel(target, clip, Rect(0, 0, 50, 40), checker);
+        benchmark::DoNotOptimize(target.Row(0));
+    }
+}
+void BM_CheckerFill50x40(benchmark::State& state) { CheckerFill50x40<true>(state); }
+void BM_CheckerFill50x40PerPixel(benchmark::State& state) { CheckerFill50x40<false>(state); }
+BENCHMARK(BM_CheckerFill50x40);
+BENCHMARK(BM_CheckerFill50x40PerPixel);
 
 } // namespace
 
