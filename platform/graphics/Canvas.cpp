@@ -23,6 +23,25 @@ void Release(HGDIOBJ object) {
     if (object && !DeleteObject(object)) orphans.push_back(object);
 }
 
+// Keeps a device object that is no longer current among the two spares of a pen or brush (the
+// oldest spare goes).
+template <class H> void KeepSpare(H (&spares)[2], H object) {
+    Release(spares[1]);
+    spares[1] = spares[0];
+    spares[0] = object;
+}
+
+// Takes the spare that `matches` accepts, or null.
+template <class H, class F> H TakeSpare(H (&spares)[2], F matches) {
+    for (H& spare : spares)
+        if (spare && matches(spare)) {
+            H found = spare;
+            spare = nullptr;
+            return found;
+        }
+    return nullptr;
+}
+
 struct CharsetName {
     int Value;
     const char* Name;
@@ -196,7 +215,10 @@ const TClassInfo& TPen::StaticClassInfo() {
     return info;
 }
 
-TPen::~TPen() { Release(handle_); }
+TPen::~TPen() {
+    Release(handle_);
+    for (HPEN spare : spares_) Release(spare);
+}
 
 void TPen::Assign(TPersistent* Source) {
     if (auto* p = dynamic_cast<TPen*>(Source)) {
@@ -219,13 +241,19 @@ void TPen::SetWidth(int value) {
 HPEN TPen::Handle() {
     if (!handle_) {
         static const UINT styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
-        handle_ = CreatePen(styles[style_], width_, ColorToRGB(color_));
+        const COLORREF color = ColorToRGB(color_) & 0xFFFFFF;
+        const UINT style = styles[style_];
+        handle_ = TakeSpare(spares_, [&](HPEN p) {
+            return p->Style == style && p->Width == std::max(width_, 1) && p->Color == color;
+        });
+        if (!handle_) handle_ = CreatePen(style, width_, color);
     }
     return handle_;
 }
 
 void TPen::FreeHandle() {
-    Release(handle_);
+    // A pen that goes back and forth between two colours (the two sides of a bevel) reuses both.
+    if (handle_) KeepSpare(spares_, handle_);
     handle_ = nullptr;
 }
 
@@ -239,7 +267,10 @@ const TClassInfo& TBrush::StaticClassInfo() {
     return info;
 }
 
-TBrush::~TBrush() { Release(handle_); }
+TBrush::~TBrush() {
+    Release(handle_);
+    for (HBRUSH spare : spares_) Release(spare);
+}
 
 void TBrush::Assign(TPersistent* Source) {
     if (auto* b = dynamic_cast<TBrush*>(Source)) {
@@ -260,16 +291,32 @@ void TBrush::SetBitmap(TBitmap* value) {
 
 HBRUSH TBrush::Handle() {
     if (!handle_) {
-        if (bitmap_ && !bitmap_->Empty()) handle_ = new TGdiBrush(bitmap_->Image());
+        const bool pattern = bitmap_ && !bitmap_->Empty();
+        const COLORREF color = ColorToRGB(color_);
+        if (!pattern) {
+            // A kept brush serves when it paints what a new one would.
+            handle_ = TakeSpare(spares_, [&](HBRUSH b) {
+                const UINT style = b->Style();
+                return style_ == bsClear   ? style == BS_NULL
+                       : style_ == bsSolid ? style == BS_SOLID && b->Color() == color
+                                           : style == BS_HATCHED && b->Color() == color &&
+                                                 b->Hatch() == static_cast<int>(style_) - bsHorizontal;
+            });
+            if (handle_) return handle_;
+        }
+        if (pattern) handle_ = new TGdiBrush(bitmap_->Image());
         else if (style_ == bsClear) handle_ = TGdiBrush::Hollow(false).release();
-        else if (style_ == bsSolid) handle_ = CreateSolidBrush(ColorToRGB(color_));
-        else handle_ = CreateHatchBrush(static_cast<int>(style_) - bsHorizontal, ColorToRGB(color_));
+        else if (style_ == bsSolid) handle_ = CreateSolidBrush(color);
+        else handle_ = CreateHatchBrush(static_cast<int>(style_) - bsHorizontal, color);
     }
     return handle_;
 }
 
 void TBrush::FreeHandle() {
-    Release(handle_);
+    // A brush that goes back and forth (a face colour, a clear brush for text, the face colour
+    // again) reuses the one it had; a pattern brush holds a copy of its pattern and is not kept.
+    if (handle_ && handle_->Style() != BS_PATTERN) KeepSpare(spares_, handle_);
+    else Release(handle_);
     handle_ = nullptr;
 }
 

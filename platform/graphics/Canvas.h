@@ -134,6 +134,8 @@ private:
     int width_ = 1;
     TPenMode mode_ = pmCopy;
     HPEN handle_ = nullptr;
+    // The last two device pens before changes, kept so that changing back takes one again.
+    HPEN spares_[2] = {};
 };
 
 class TBrush : public TGraphicsObject {
@@ -161,6 +163,9 @@ private:
     TBrushStyle style_ = bsSolid;
     TBitmap* bitmap_ = nullptr;
     HBRUSH handle_ = nullptr;
+    // The last two device brushes before changes (never pattern brushes), kept so that changing
+    // back takes one again.
+    HBRUSH spares_[2] = {};
 };
 
 class TCanvas : public TPersistent {

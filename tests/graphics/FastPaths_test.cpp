@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Picture.h"
+#include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/Pixels.h"
 
@@ -215,6 +216,43 @@ TEST(FastPaths, StraightPenLinesMatchPlottedLines) {
                           [&](int x, int y) { pixel::Plot(plotted, dc.Clip(), x, y, 0x0000FF); });
         EXPECT_EQ(drawn, plotted);
     }
+}
+
+TEST(FastPaths, PensAndBrushesChangedBackPaintTheirColoursOfNow) {
+    // A pen or brush keeps its last device objects to take them again when it changes back; what
+    // it paints must still be what it says now, also after the colour scheme has changed, and
+    // nothing may outlive it.
+    const int objects = LiveGdiObjectCount();
+    {
+        TBitmap b(6, 1);
+        TCanvas* c = b.Canvas;
+        struct Step {
+            TBrushStyle Style;
+            TColor Color;
+        } steps[] = {{bsSolid, clRed}, {bsClear, clRed}, {bsSolid, clBtnFace}, {bsSolid, clRed}, {bsSolid, clBtnFace}};
+        for (int i = 0; i < 5; ++i) {
+            c->Brush->SetStyle(steps[i].Style);
+            c->Brush->SetColor(steps[i].Color);
+            if (i == 4) {
+                const int index[] = {COLOR_BTNFACE};
+                const COLORREF value[] = {RGB(1, 2, 3)};
+                SetSysColors(1, index, value);
+            }
+            c->FillRect(Rect(i, 0, i + 1, 1));
+        }
+        ResetSysColors();
+        // The pen: light, dark, light again along one row.
+        c->Pen->SetColor(clBlue);
+        c->MoveTo(5, 0);
+        c->Pen->SetColor(clLime);
+        c->Pen->SetColor(clBlue);
+        c->LineTo(6, 0);
+        b.Dormant();
+        EXPECT_EQ(gfxtest::Picture(b.Image(), {{0xFF0000, 'R'}, {0xFFFFFF, 'w'}, {0xC0C0C0, 'f'}, {0x010203, 'n'},
+                                               {0x0000FF, 'B'}}),
+                  "RwfRnB\n");
+    }
+    EXPECT_EQ(LiveGdiObjectCount(), objects);
 }
 
 } // namespace
