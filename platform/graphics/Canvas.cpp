@@ -23,16 +23,16 @@ void Release(HGDIOBJ object) {
     if (object && !DeleteObject(object)) orphans.push_back(object);
 }
 
-// Keeps a device object that is no longer current among the two spares of a pen or brush (the
-// oldest spare goes).
-template <class H> void KeepSpare(H (&spares)[2], H object) {
-    Release(spares[1]);
-    spares[1] = spares[0];
+// Keeps a device object that is no longer current among the spares of a pen or brush (the oldest
+// spare goes).
+template <class H, size_t N> void KeepSpare(H (&spares)[N], H object) {
+    Release(spares[N - 1]);
+    for (size_t i = N - 1; i > 0; --i) spares[i] = spares[i - 1];
     spares[0] = object;
 }
 
 // Takes the spare that `matches` accepts, or null.
-template <class H, class F> H TakeSpare(H (&spares)[2], F matches) {
+template <class H, size_t N, class F> H TakeSpare(H (&spares)[N], F matches) {
     for (H& spare : spares)
         if (spare && matches(spare)) {
             H found = spare;

@@ -163,9 +163,9 @@ private:
     TBrushStyle style_ = bsSolid;
     TBitmap* bitmap_ = nullptr;
     HBRUSH handle_ = nullptr;
-    // The last two device brushes before changes (never pattern brushes), kept so that changing
-    // back takes one again.
-    HBRUSH spares_[2] = {};
+    // The last three device brushes before changes (never pattern brushes), kept so that changing
+    // back takes one again (a face colour, a clear brush for text, two emboss colours).
+    HBRUSH spares_[3] = {};
 };
 
 class TCanvas : public TPersistent {
