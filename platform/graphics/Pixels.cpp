@@ -112,7 +112,11 @@ void FillRect(TSurface& dst, TClip clip, const TRect& r, const TPattern& pattern
             // loop); a ROP other than PATCOPY folds to "keep these bits, set those" of each pixel.
             if (rop == 0xF0) {
                 std::fill_n(first, w, solidPixel);
-                if (w < 16) {
+                if (static_cast<ptrdiff_t>(w) * part.Height() > 16384) {
+                    // Beyond the first-level cache, copying reads what it writes: plain stores win.
+                    for (uint32_t* row = first + stride; row < first + stride * part.Height(); row += stride)
+                        std::fill_n(row, w, solidPixel);
+                } else if (w < 16) {
                     // Narrow bands (vertical lines, frames): storing beats calling a block copy.
                     for (uint32_t* row = first + stride; row < first + stride * part.Height(); row += stride)
                         for (int i = 0; i < w; ++i) row[i] = solidPixel;

@@ -165,6 +165,17 @@ TEST(FastPaths, FillsMatchThePixelRules) {
                 }
     // An AND with a white pattern on a monochrome surface changes nothing; nearly all others do.
     EXPECT_GT(changed, cases * 9 / 10);
+
+    // Areas beyond the first-level cache take another way of filling.
+    for (const std::vector<TRect>& clip : {std::vector<TRect>{{0, 0, 200, 100}}, std::vector<TRect>{{3, 0, 197, 99}}})
+        for (const PatternCase& p : patterns) {
+            SCOPED_TRACE(::testing::Message() << "200 x 100, " << p.Name);
+            const TSurface before = Noise(200, 100, false, 12);
+            TSurface fast = before, slow = before;
+            pixel::FillRect(fast, clip, {-1, -1, 201, 101}, p.Pattern);
+            pixel::FillRectPerPixel(slow, clip, {-1, -1, 201, 101}, p.Pattern);
+            EXPECT_EQ(fast, slow);
+        }
 }
 
 TEST(FastPaths, KeyedCopiesMatchThePixelRules) {
