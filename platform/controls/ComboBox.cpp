@@ -5,6 +5,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Utf8.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/MemoryCanvas.h"
 
 namespace vcl {
 
@@ -32,26 +33,6 @@ std::string Utf8(uint32_t cp) {
     AppendUtf8(out, static_cast<char32_t>(cp));
     return out;
 }
-
-// A canvas on a memory context of its own, in a given font: measures text without a window.
-class TMeasureCanvas {
-public:
-    explicit TMeasureCanvas(TFont* font) {
-        canvas_.SetHandle(dc_);
-        canvas_.Font->Assign(font);
-    }
-    ~TMeasureCanvas() {
-        canvas_.SetHandle(nullptr);
-        DeleteDC(dc_);
-    }
-    TMeasureCanvas(const TMeasureCanvas&) = delete;
-    TMeasureCanvas& operator=(const TMeasureCanvas&) = delete;
-    TCanvas* operator->() { return &canvas_; }
-
-private:
-    HDC dc_ = CreateCompatibleDC(nullptr);
-    TCanvas canvas_;
-};
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -414,7 +395,7 @@ int TCustomComboBox::EditHeight() const { return itemHeight_ + 2 * (EdgeWidth + 
 
 void TCustomComboBox::AdjustHeight() {
     // One line of the font (no window needed).
-    const int lineHeight = TMeasureCanvas(Font())->TextHeight("Wg");
+    const int lineHeight = TMemoryCanvas(Font())->TextHeight("Wg");
     if (style_ != csOwnerDrawFixed && style_ != csOwnerDrawVariable && lineHeight > 0) itemHeight_ = lineHeight;
     if (style_ == csSimple) return;
     SetBounds(Left(), Top(), Width(), EditHeight());
@@ -522,7 +503,7 @@ void TCustomComboBox::WMLButtonDown(TMessage& m) {
         SetDroppedDown(!droppedDown_);
     } else if (HasEditField()) {
         // The caret goes to the character boundary nearest the click.
-        TMeasureCanvas measure(Font());
+        TMemoryCanvas measure(Font());
         const std::string text = Text();
         const int n = CharCount(text);
         const int left = FieldRect().Left + TextMargin;

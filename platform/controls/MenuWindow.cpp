@@ -4,6 +4,7 @@
 
 #include "controls/Menus.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/MemoryCanvas.h"
 #include "windowing/Window.h"
 
 namespace vcl {
@@ -12,24 +13,6 @@ namespace {
 
 constexpr const char* MenuClassName = "TMenuWindow";
 constexpr UINT CaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
-
-// A canvas on a memory context of its own: measures text without a window.
-class TMemoryCanvas {
-public:
-    TMemoryCanvas() { canvas_.SetHandle(dc_); }
-    ~TMemoryCanvas() {
-        canvas_.SetHandle(nullptr);
-        DeleteDC(dc_);
-    }
-    TMemoryCanvas(const TMemoryCanvas&) = delete;
-    TMemoryCanvas& operator=(const TMemoryCanvas&) = delete;
-    TCanvas* operator->() { return &canvas_; }
-    TCanvas* Get() { return &canvas_; }
-
-private:
-    HDC dc_ = CreateCompatibleDC(nullptr);
-    TCanvas canvas_;
-};
 
 void SelectItemFont(TCanvas* canvas, const TMenuItem* item) {
     canvas->Font->Assign(MenuFont());

@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "core/ClassRegistry.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/MemoryCanvas.h"
 #include "graphics/text/TextFormat.h"
 #include "windowing/Queue.h"
 
@@ -28,19 +29,10 @@ constexpr unsigned TextFlags = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDT
 
 // The text's size as DrawText lays it out, wrapped at `wrapWidth`, on a memory context.
 TSize MeasureText(const std::string& text, TFont* font, int wrapWidth) {
-    struct MemoryCanvas {
-        HDC dc = CreateCompatibleDC(nullptr);
-        TCanvas canvas;
-        MemoryCanvas() { canvas.SetHandle(dc); }
-        ~MemoryCanvas() {
-            canvas.SetHandle(nullptr);
-            DeleteDC(dc);
-        }
-    } memory;
-    memory.canvas.Font->Assign(font);
+    TMemoryCanvas memory(font);
     TRect r = Rect(0, 0, wrapWidth, 0);
     // An empty text still takes one line.
-    DrawText(memory.canvas.Handle(), text.empty() ? std::string(" ") : text, &r, TextFlags | DT_CALCRECT);
+    DrawText(memory->Handle(), text.empty() ? std::string(" ") : text, &r, TextFlags | DT_CALCRECT);
     return {r.Width(), r.Height()};
 }
 

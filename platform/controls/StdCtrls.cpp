@@ -3,6 +3,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Utf8.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/MemoryCanvas.h"
 #include "graphics/text/TextFormat.h"
 
 namespace vcl {
@@ -155,13 +156,10 @@ void TCustomLabel::Paint() {
 void TCustomLabel::AdjustBounds() {
     if (ComponentState().Contains(csReading) || !autoSize_) return;
     // Measure on a memory context of our own, so that a label without a parent window sizes too.
-    struct MemoryDC {
-        HDC dc = CreateCompatibleDC(nullptr);
-        ~MemoryDC() { DeleteDC(dc); }
-    } memory;
+    TMemoryDC memory;
     TRect r = ClientRect();
     auto* canvas = static_cast<TControlCanvas*>(Canvas());
-    canvas->SetPaintHandle(memory.dc);
+    canvas->SetPaintHandle(memory.Handle());
     struct Release {
         TControlCanvas* c;
         ~Release() { c->SetHandle(nullptr); }

@@ -8,21 +8,13 @@
 #include <vector>
 
 #include <vcl/vcl.h>
+#include "DesktopTest.h"
 
 namespace dlgtest {
 
 using namespace vcl;
 
-struct DialogsTest : ::testing::Test {
-    void SetUp() override {
-        Application->Reset();
-        ResetSysColors();
-        Desktop().SetScreenSize(800, 600);
-    }
-    void TearDown() override {
-        ResetSysColors();
-        Application->Reset();
-    }
+struct DialogsTest : testsupport::DesktopTest {
 };
 
 // Queues a key press and its release.

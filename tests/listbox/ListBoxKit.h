@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <vcl/vcl.h>
+#include "DesktopTest.h"
 #include "TempFontDir.h"
 
 namespace lbtest {
@@ -22,16 +23,7 @@ using namespace vcl;
 // A colour no list box of these tests paints: it marks the pixels around a drawn area.
 constexpr TColor Sentinel = 0x00FE01FD;
 
-struct ListBoxTest : ::testing::Test {
-    void SetUp() override {
-        Application->Reset();
-        ResetSysColors();
-        Desktop().SetScreenSize(800, 600);
-    }
-    void TearDown() override {
-        ResetSysColors();
-        Application->Reset();
-    }
+struct ListBoxTest : testsupport::DesktopTest {
 
     // A borderless shown form at (100, 100), 300 x 200.
     std::unique_ptr<TForm> ShownForm() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <vcl/vcl.h>
+#include "DesktopTest.h"
 #include "TempFontDir.h"
 
 namespace stdtest {
@@ -23,16 +24,7 @@ using namespace vcl;
 // A colour no control of these tests paints: it marks the pixels around a drawn area.
 constexpr TColor Sentinel = 0x00FE01FD;
 
-struct StdCtrlsTest : ::testing::Test {
-    void SetUp() override {
-        Application->Reset();
-        ResetSysColors();
-        Desktop().SetScreenSize(800, 600);
-    }
-    void TearDown() override {
-        ResetSysColors();
-        Application->Reset();
-    }
+struct StdCtrlsTest : testsupport::DesktopTest {
 };
 
 // A bitmap font 5 pixels high (ascent 4, descent 1). Glyphs sit on cell rows 1 to 3:

@@ -38,6 +38,7 @@
 #include "graphics/Pixels.h"
 #include "graphics/Png.h"
 #include "graphics/Rect.h"
+#include "graphics/MemoryCanvas.h"
 #include "graphics/Region.h"
 #include "graphics/Surface.h"
 #include "controls/Controls.h"
