@@ -78,13 +78,13 @@ TEST(MenuItem, FreeingAnItemTakesItOutOfItsParentAndFreesItsItems) {
 TEST(MenuItem, CheckingARadioItemUnchecksItsGroup) {
     TPopupMenu menu(nullptr);
     TMenuItem* root = menu.Items();
-    struct Spec {
+    struct Row {
         const char* caption;
         bool radio;
         int group;
-    } specs[] = {{"Small", true, 1}, {"Large", true, 1}, {"Other group", true, 2}, {"Plain check", false, 1}};
+    } rows[] = {{"Small", true, 1}, {"Large", true, 1}, {"Other group", true, 2}, {"Plain check", false, 1}};
     std::vector<TMenuItem*> items;
-    for (const Spec& s : specs) {
+    for (const Row& s : rows) {
         TMenuItem* item = Item(s.caption);
         item->SetRadioItem(s.radio);
         item->SetGroupIndex(s.group);
