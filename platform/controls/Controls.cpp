@@ -331,6 +331,9 @@ void TControl::SetParentComponent(TComponent* Value) {
 void TControl::SetParent(TWinControl* AParent) {
     if (parent_ == AParent) return;
     if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+    // A parent chain that loops would never end (GetParentForm, painting, destruction).
+    for (const TWinControl* p = AParent; p; p = p->Parent())
+        if (p == this) throw EInvalidOperation("A control cannot have one of its own children as its parent");
     if (parent_) parent_->RemoveControl(this);
     if (AParent) AParent->InsertControl(this);
 }

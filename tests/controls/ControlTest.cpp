@@ -438,4 +438,32 @@ end
 }
 
 } // namespace
+// A parent chain must never loop: putting a control inside its own child (or grandchild) is
+// refused and leaves the tree as it was, in code and from a form file that re-parents an existing
+// component through "inherited".
+TEST_F(ControlsTest, ControlCannotBeParentedIntoItsOwnChild) {
+    TForm form(nullptr);
+    auto* outer = new TPanel(&form);
+    outer->SetParent(&form);
+    auto* middle = new TPanel(&form);
+    middle->SetParent(outer);
+    auto* inner = new TPanel(&form);
+    inner->SetParent(middle);
+    EXPECT_THROW(outer->SetParent(inner), EInvalidOperation);
+    EXPECT_THROW(outer->SetParent(middle), EInvalidOperation);
+    EXPECT_EQ(outer->Parent(), &form);
+    EXPECT_EQ(GetParentForm(inner), &form);
+
+    const char* text = R"(object Form1: TForm
+  object Outer: TPanel
+    object Inner: TPanel
+      inherited Outer: TPanel
+      end
+    end
+  end
+end
+)";
+    EXPECT_THROW(std::unique_ptr<TComponent>(ReadComponentFromText(text, nullptr)), EReadError);
+}
+
 } // namespace ctltest
