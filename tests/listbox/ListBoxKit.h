@@ -14,6 +14,7 @@
 
 #include <vcl/vcl.h>
 #include "DesktopTest.h"
+#include "BlockFont.h"
 #include "TempFontDir.h"
 
 namespace lbtest {
@@ -39,43 +40,8 @@ struct ListBoxTest : testsupport::DesktopTest {
 // A bitmap font 5 pixels high (ascent 4, descent 1): "A" is a 2 x 3 block on cell rows 1 to 3
 // (advance 3), space advances 2.
 constexpr const char* BlockFamily = "Kivlb Block";
-inline const char* const BlockFontSource = R"(STARTFONT 2.1
-FONT -kivtest-Kivlb Block-medium-r-normal--5-50-75-75-p-30-iso10646-1
-SIZE 5 75 75
-FONTBOUNDINGBOX 2 3 0 0
-STARTPROPERTIES 10
-FAMILY_NAME "Kivlb Block"
-WEIGHT_NAME "Medium"
-SLANT "R"
-PIXEL_SIZE 5
-FONT_ASCENT 4
-FONT_DESCENT 1
-SPACING "P"
-AVERAGE_WIDTH 30
-CHARSET_REGISTRY "ISO10646"
-CHARSET_ENCODING "1"
-ENDPROPERTIES
-CHARS 2
-STARTCHAR space
-ENCODING 32
-SWIDTH 400 0
-DWIDTH 2 0
-BBX 1 1 0 0
-BITMAP
-00
-ENDCHAR
-STARTCHAR A
-ENCODING 65
-SWIDTH 600 0
-DWIDTH 3 0
-BBX 2 3 0 0
-BITMAP
-C0
-C0
-C0
-ENDCHAR
-ENDFONT
-)";
+inline const std::string BlockFontSource =
+    kivtest::BlockFontSource(BlockFamily, 5, 4, 1, {{U' ', 2}, {U'A', 3, 2, 3}});
 
 // Installs the block font once per process (its folder is removed when the process ends).
 inline bool InstallBlockFont() {

@@ -19,6 +19,7 @@
 #include "controls/Forms.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
+#include "BlockFont.h"
 #include "TempFontDir.h"
 
 namespace paintedtest {
@@ -107,112 +108,14 @@ inline COLORREF PixelAt(const TBitmap& image, int x, int y) { return ColorToRGB(
 // descent 1); "A" a 2 x 3 block (advance 3), "B" a 1 x 3 bar (advance 2), "&" one dot at the
 // top (advance 2), space advance 2. Glyph rows 1 to 3 of the cell hold the blocks.
 constexpr const char* BlockFontFamily = "Kivpainted Block";
-inline const char* const BlockFontSource = R"(STARTFONT 2.1
-FONT -kivtest-Kivpainted Block-medium-r-normal--5-50-75-75-p-30-iso10646-1
-SIZE 5 75 75
-FONTBOUNDINGBOX 2 3 0 0
-STARTPROPERTIES 10
-FAMILY_NAME "Kivpainted Block"
-WEIGHT_NAME "Medium"
-SLANT "R"
-PIXEL_SIZE 5
-FONT_ASCENT 4
-FONT_DESCENT 1
-SPACING "P"
-AVERAGE_WIDTH 30
-CHARSET_REGISTRY "ISO10646"
-CHARSET_ENCODING "1"
-ENDPROPERTIES
-CHARS 4
-STARTCHAR space
-ENCODING 32
-SWIDTH 400 0
-DWIDTH 2 0
-BBX 1 1 0 0
-BITMAP
-00
-ENDCHAR
-STARTCHAR ampersand
-ENCODING 38
-SWIDTH 400 0
-DWIDTH 2 0
-BBX 1 1 0 2
-BITMAP
-80
-ENDCHAR
-STARTCHAR A
-ENCODING 65
-SWIDTH 600 0
-DWIDTH 3 0
-BBX 2 3 0 0
-BITMAP
-C0
-C0
-C0
-ENDCHAR
-STARTCHAR B
-ENCODING 66
-SWIDTH 400 0
-DWIDTH 2 0
-BBX 1 3 0 0
-BITMAP
-80
-80
-80
-ENDCHAR
-ENDFONT
-)";
+inline const std::string BlockFontSource =
+    kivtest::BlockFontSource(BlockFontFamily, 5, 4, 1, {{U' ', 2}, {U'&', 2, 1, 1, 2}, {U'A', 3, 2, 3}, {U'B', 2, 1, 3}});
 
 // The same blocks in a cell 13 pixels high (ascent 10, descent 3): "A" is a 2 x 3 block on rows
 // 7 to 9 of the cell. A separate family, so matching never mixes the two sizes.
 constexpr const char* TallBlockFontFamily = "Kivpainted Tall Block";
-inline const char* const TallBlockFontSource = R"(STARTFONT 2.1
-FONT -kivtest-Kivpainted Tall Block-medium-r-normal--13-130-75-75-p-30-iso10646-1
-SIZE 13 75 75
-FONTBOUNDINGBOX 2 3 0 0
-STARTPROPERTIES 10
-FAMILY_NAME "Kivpainted Tall Block"
-WEIGHT_NAME "Medium"
-SLANT "R"
-PIXEL_SIZE 13
-FONT_ASCENT 10
-FONT_DESCENT 3
-SPACING "P"
-AVERAGE_WIDTH 30
-CHARSET_REGISTRY "ISO10646"
-CHARSET_ENCODING "1"
-ENDPROPERTIES
-CHARS 3
-STARTCHAR space
-ENCODING 32
-SWIDTH 400 0
-DWIDTH 2 0
-BBX 1 1 0 0
-BITMAP
-00
-ENDCHAR
-STARTCHAR A
-ENCODING 65
-SWIDTH 600 0
-DWIDTH 3 0
-BBX 2 3 0 0
-BITMAP
-C0
-C0
-C0
-ENDCHAR
-STARTCHAR W
-ENCODING 87
-SWIDTH 600 0
-DWIDTH 3 0
-BBX 2 3 0 0
-BITMAP
-C0
-C0
-C0
-ENDCHAR
-ENDFONT
-)";
+inline const std::string TallBlockFontSource =
+    kivtest::BlockFontSource(TallBlockFontFamily, 13, 10, 3, {{U' ', 2}, {U'A', 3, 2, 3}, {U'W', 3, 2, 3}});
 
 // Writes the block font into a temporary folder (removed when the process ends) and adds that
 // folder to the application's fonts, once per process. False when the font could not be added.

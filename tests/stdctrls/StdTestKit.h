@@ -15,6 +15,7 @@
 
 #include <vcl/vcl.h>
 #include "DesktopTest.h"
+#include "BlockFont.h"
 #include "TempFontDir.h"
 
 namespace stdtest {
@@ -31,71 +32,8 @@ struct StdCtrlsTest : testsupport::DesktopTest {
 // "A" a 2 x 3 block (advance 3), "B" and "W" a 1 x 3 bar (advance 2), "&" a dot on row 2
 // (advance 2), space advance 2.
 constexpr const char* BlockFamily = "Kivstd Block";
-inline const char* const BlockFontSource = R"(STARTFONT 2.1
-FONT -kivtest-Kivstd Block-medium-r-normal--5-50-75-75-p-30-iso10646-1
-SIZE 5 75 75
-FONTBOUNDINGBOX 2 3 0 0
-STARTPROPERTIES 10
-FAMILY_NAME "Kivstd Block"
-WEIGHT_NAME "Medium"
-SLANT "R"
-PIXEL_SIZE 5
-FONT_ASCENT 4
-FONT_DESCENT 1
-SPACING "P"
-AVERAGE_WIDTH 30
-CHARSET_REGISTRY "ISO10646"
-CHARSET_ENCODING "1"
-ENDPROPERTIES
-CHARS 5
-STARTCHAR space
-ENCODING 32
-SWIDTH 400 0
-DWIDTH 2 0
-BBX 1 1 0 0
-BITMAP
-00
-ENDCHAR
-STARTCHAR ampersand
-ENCODING 38
-SWIDTH 400 0
-DWIDTH 2 0
-BBX 1 1 0 1
-BITMAP
-80
-ENDCHAR
-STARTCHAR A
-ENCODING 65
-SWIDTH 600 0
-DWIDTH 3 0
-BBX 2 3 0 0
-BITMAP
-C0
-C0
-C0
-ENDCHAR
-STARTCHAR B
-ENCODING 66
-SWIDTH 400 0
-DWIDTH 2 0
-BBX 1 3 0 0
-BITMAP
-80
-80
-80
-ENDCHAR
-STARTCHAR W
-ENCODING 87
-SWIDTH 400 0
-DWIDTH 2 0
-BBX 1 3 0 0
-BITMAP
-80
-80
-80
-ENDCHAR
-ENDFONT
-)";
+inline const std::string BlockFontSource =
+    kivtest::BlockFontSource(BlockFamily, 5, 4, 1, {{U' ', 2}, {U'&', 2, 1, 1, 1}, {U'A', 3, 2, 3}, {U'B', 2, 1, 3}, {U'W', 2, 1, 3}});
 
 // Installs the block font once per process (its folder is removed when the process ends).
 inline bool InstallBlockFont() {
