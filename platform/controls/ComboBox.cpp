@@ -242,10 +242,7 @@ void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Sta
 
 void TCustomComboBox::DrawLine(HDC dc, int index, const TRect& rect, TOwnerDrawState state) {
     canvas_->SetPaintHandle(dc);
-    struct Clear {
-        TControlCanvas* c;
-        ~Clear() { c->SetHandle(nullptr); }
-    } clear{canvas_.get()};
+    TCanvasRelease release(canvas_.get());
     const bool selected = state.Contains(odSelected);
     canvas_->Font->Assign(Font());
     if (selected) canvas_->Font->SetColor(clHighlightText);
@@ -305,10 +302,7 @@ void TCustomComboBox::PaintList(HDC dc) {
     if (top < client.Bottom) {
         TCanvas canvas;
         canvas.SetHandle(dc);
-        struct Release {
-            TCanvas& c;
-            ~Release() { c.SetHandle(nullptr); }
-        } release{canvas};
+        TCanvasRelease release(&canvas);
         canvas.Brush->SetColor(Color());
         canvas.FillRect(Rect(0, top, client.Right, client.Bottom));
     }
@@ -656,10 +650,7 @@ void TCustomComboBox::HandleChar(uint32_t ch) {
 
 void TCustomComboBox::PaintWindow(HDC DC) {
     canvas_->SetPaintHandle(DC);
-    struct Clear {
-        TControlCanvas* c;
-        ~Clear() { c->SetHandle(nullptr); }
-    } clear{canvas_.get()};
+    TCanvasRelease release(canvas_.get());
     Paint(canvas_.get());
 }
 

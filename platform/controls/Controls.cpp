@@ -6,6 +6,7 @@
 
 #include "controls/Forms.h"
 #include "core/ClassRegistry.h"
+#include "graphics/MemoryCanvas.h"
 #include "graphics/text/Utf8.h"
 #include "windowing/Queue.h"
 
@@ -1771,10 +1772,7 @@ void TGraphicControl::WMPaint(TMessage& m) {
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     if (!dc) return;
     canvas_->SetPaintHandle(dc);
-    struct Clear {
-        TControlCanvas* c;
-        ~Clear() { c->SetHandle(nullptr); }
-    } clear{canvas_.get()};
+    TCanvasRelease release(canvas_.get());
     Paint();
 }
 
@@ -1798,10 +1796,7 @@ TCustomControl::~TCustomControl() {
 
 void TCustomControl::PaintWindow(HDC DC) {
     canvas_->SetPaintHandle(DC);
-    struct Clear {
-        TControlCanvas* c;
-        ~Clear() { c->SetHandle(nullptr); }
-    } clear{canvas_.get()};
+    TCanvasRelease release(canvas_.get());
     Paint();
 }
 

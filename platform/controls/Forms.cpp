@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/Screen.h"
 #include "core/ClassRegistry.h"
+#include "graphics/MemoryCanvas.h"
 #include "windowing/Queue.h"
 
 namespace vcl {
@@ -436,10 +437,7 @@ void TCustomForm::Paint() { OnPaint(this); }
 
 void TCustomForm::PaintWindow(HDC DC) {
     canvas_->SetPaintHandle(DC);
-    struct Clear {
-        TControlCanvas* c;
-        ~Clear() { c->SetHandle(nullptr); }
-    } clear{canvas_.get()};
+    TCanvasRelease release(canvas_.get());
     Paint();
 }
 

@@ -5,6 +5,7 @@
 #include "core/ClassRegistry.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/MemoryCanvas.h"
 
 namespace vcl {
 
@@ -471,10 +472,7 @@ void TCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Stat
 
 void TCustomListBox::PaintWindow(HDC DC) {
     canvas_->SetPaintHandle(DC);
-    struct Clear {
-        TControlCanvas* c;
-        ~Clear() { c->SetHandle(nullptr); }
-    } clear{canvas_.get()};
+    TCanvasRelease release(canvas_.get());
     const int count = items_->Count();
     const int clientHeight = ClientHeight();
     const bool focused = Focused();

@@ -160,10 +160,7 @@ void TCustomLabel::AdjustBounds() {
     TRect r = ClientRect();
     auto* canvas = static_cast<TControlCanvas*>(Canvas());
     canvas->SetPaintHandle(memory.Handle());
-    struct Release {
-        TControlCanvas* c;
-        ~Release() { c->SetHandle(nullptr); }
-    } release{canvas};
+    TCanvasRelease release(canvas);
     DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0u));
     int x = Left();
     if (alignment_ == taRightJustify) x += Width() - r.Right;

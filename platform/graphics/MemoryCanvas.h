@@ -1,5 +1,6 @@
-// Owners of a memory device context, for measuring and drawing text without a window: the
-// context is deleted (and a canvas on it detached first) on every path out of the scope.
+// Scope owners for device contexts and canvases: a memory context for measuring and drawing text
+// without a window, a canvas on one, and the release of a context lent to a canvas. Each lets go
+// on every path out of its scope, exceptions included.
 #pragma once
 
 #include "graphics/Canvas.h"
@@ -20,12 +21,24 @@ private:
     HDC dc_;
 };
 
+// Detaches a canvas from the device context it was lent (a paint message's, a memory context's)
+// when the scope ends, so the canvas never keeps a context that is about to go.
+class TCanvasRelease {
+public:
+    explicit TCanvasRelease(TCanvas* canvas) : canvas_(canvas) {}
+    ~TCanvasRelease() { canvas_->SetHandle(nullptr); }
+    TCanvasRelease(const TCanvasRelease&) = delete;
+    TCanvasRelease& operator=(const TCanvasRelease&) = delete;
+
+private:
+    TCanvas* canvas_;
+};
+
 // A canvas on a memory context of its own.
 class TMemoryCanvas {
 public:
     TMemoryCanvas() { canvas_.SetHandle(dc_.Handle()); }
     explicit TMemoryCanvas(TFont* font) : TMemoryCanvas() { canvas_.Font->Assign(font); }
-    ~TMemoryCanvas() { canvas_.SetHandle(nullptr); }
     TMemoryCanvas(const TMemoryCanvas&) = delete;
     TMemoryCanvas& operator=(const TMemoryCanvas&) = delete;
     TCanvas* operator->() { return &canvas_; }
@@ -34,6 +47,7 @@ public:
 private:
     TMemoryDC dc_; // declared first: outlives the canvas that uses it
     TCanvas canvas_;
+    TCanvasRelease release_{&canvas_}; // declared last: detaches the canvas first
 };
 
 } // namespace vcl

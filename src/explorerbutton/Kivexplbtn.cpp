@@ -577,10 +577,7 @@ void TKIVExplorerButton::Paint() {
     TDeviceContext offscreenContext(&offscreenPixels_, {0, 0}, TRegion(offscreenPixels_.BoundsRect()));
     TCanvas* const offscreen = offscreenCanvas_.get();
     offscreen->SetHandle(&offscreenContext);
-    struct Release {
-        TCanvas* c;
-        ~Release() { c->SetHandle(nullptr); }
-    } release{offscreen};
+    TCanvasRelease release(offscreen);
     TCanvas* C = offscreen;
     if (W > 0 && H > 0) {
         if (transparent) {
