@@ -15,6 +15,7 @@
 #include <vcl/vcl.h>
 #include "DesktopTest.h"
 #include "BlockFont.h"
+#include "Picture.h"
 #include "TempFontDir.h"
 
 namespace lbtest {
@@ -65,21 +66,6 @@ inline std::unique_ptr<TBitmap> PaintWindowed(TWinControl* control, int margin =
     return image;
 }
 
-// The pixels of an image as rows of characters: each legend colour by its character (system
-// colours resolved under the current scheme), any other colour as '?'.
-inline std::vector<std::string> Picture(const TBitmap& image, const std::map<char, TColor>& legend) {
-    std::map<COLORREF, char> byColour;
-    for (const auto& [ch, colour] : legend) byColour[ColorToRGB(colour)] = ch;
-    std::vector<std::string> rows;
-    for (int y = 0; y < image.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < image.Width(); ++x) {
-            auto it = byColour.find(ColorToRGB(image.Pixels(x, y)));
-            row += it == byColour.end() ? '?' : it->second;
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+using kivtest::Picture;
 
 } // namespace lbtest

@@ -20,6 +20,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
 #include "BlockFont.h"
+#include "Picture.h"
 #include "TempFontDir.h"
 
 namespace paintedtest {
@@ -59,25 +60,7 @@ inline std::unique_ptr<TBitmap> PaintControl(TControl* control, int margin = 1) 
     return image;
 }
 
-// The pixels of `area` as rows of characters: each colour of the legend by its character (system
-// colours resolved under the current scheme), any other colour as '?'.
-inline std::vector<std::string> Picture(const TBitmap& image, const TRect& area, const std::map<char, TColor>& legend) {
-    std::map<COLORREF, char> byColour;
-    for (const auto& [ch, colour] : legend) byColour[ColorToRGB(colour)] = ch;
-    std::vector<std::string> rows;
-    for (int y = area.Top; y < area.Bottom; ++y) {
-        std::string row;
-        for (int x = area.Left; x < area.Right; ++x) {
-            auto it = byColour.find(ColorToRGB(image.Pixels(x, y)));
-            row += it == byColour.end() ? '?' : it->second;
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-inline std::vector<std::string> Picture(const TBitmap& image, const std::map<char, TColor>& legend) {
-    return Picture(image, Rect(0, 0, image.Width(), image.Height()), legend);
-}
+using kivtest::Picture;
 
 // The pixels of `area` as rows: `mark` where the pixel has `colour`, '.' elsewhere.
 inline std::vector<std::string> Mask(const TBitmap& image, const TRect& area, TColor colour, char mark = '#') {

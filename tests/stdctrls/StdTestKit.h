@@ -16,6 +16,7 @@
 #include <vcl/vcl.h>
 #include "DesktopTest.h"
 #include "BlockFont.h"
+#include "Picture.h"
 #include "TempFontDir.h"
 
 namespace stdtest {
@@ -76,26 +77,7 @@ inline std::unique_ptr<TBitmap> PaintWindowed(TWinControl* control, int margin =
     return image;
 }
 
-// The pixels of `area` as rows of characters: each legend colour by its character (system colours
-// resolved under the current scheme), any other colour as '?'.
-inline std::vector<std::string> Picture(const TBitmap& image, const TRect& area,
-                                        const std::map<char, TColor>& legend) {
-    std::map<COLORREF, char> byColour;
-    for (const auto& [ch, colour] : legend) byColour[ColorToRGB(colour)] = ch;
-    std::vector<std::string> rows;
-    for (int y = area.Top; y < area.Bottom; ++y) {
-        std::string row;
-        for (int x = area.Left; x < area.Right; ++x) {
-            auto it = byColour.find(ColorToRGB(image.Pixels(x, y)));
-            row += it == byColour.end() ? '?' : it->second;
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-inline std::vector<std::string> Picture(const TBitmap& image, const std::map<char, TColor>& legend) {
-    return Picture(image, Rect(0, 0, image.Width(), image.Height()), legend);
-}
+using kivtest::Picture;
 
 // The smallest rectangle holding every pixel of `colour` (empty when there is none).
 inline TRect BoundsOf(const TBitmap& image, TColor colour) {
