@@ -126,6 +126,9 @@ void BM_PaintLook(benchmark::State& state) {
         break;
     case Disabled: b->SetEnabled(false); break;
     }
+    // A button that paints has a window; without one PaintTo would also work out the window
+    // styles from CreateParams at every call.
+    b->HandleNeeded();
     TBitmap target(50, 40);
     target.Canvas->Handle();
     for (auto _ : state) {

@@ -1436,7 +1436,10 @@ void TWinControl::PaintHandler(TMessage& m) {
             if (own) EndPaint(h, ps);
         }
     } end{own, h, ps};
-    {
+    if (controls_.empty()) {
+        // Nothing to leave out of the clip, so nothing to save and restore around the paint.
+        PaintWindow(dc);
+    } else {
         SavedDC saved(dc);
         int clip = SIMPLEREGION;
         // Opaque graphic children cover their area: the window's own painting leaves it out.

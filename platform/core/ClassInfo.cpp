@@ -73,11 +73,18 @@ const TPublishedMethod* TClassInfo::FindMethod(std::string_view name) const {
 }
 
 const TMessageHandlerFn* TClassInfo::FindMessageHandler(UINT msg) const {
-    for (const TClassInfo* c = this; c; c = c->Parent) {
+    // Every message of a paint or a mouse move is looked up here, often through several
+    // ancestors: the answers (none included) are remembered in a small direct-mapped table.
+    // Class descriptions are complete before any instance can receive a message.
+    HandlerCacheEntry& slot = handlerCache_[(msg ^ (msg >> 5)) % handlerCache_.size()];
+    if (slot.Filled && slot.Msg == msg) return slot.Handler;
+    const TMessageHandlerFn* found = nullptr;
+    for (const TClassInfo* c = this; c && !found; c = c->Parent) {
         auto it = c->MessageHandlers.find(msg);
-        if (it != c->MessageHandlers.end()) return &it->second;
+        if (it != c->MessageHandlers.end()) found = &it->second;
     }
-    return nullptr;
+    slot = {msg, found, true};
+    return found;
 }
 
 TComponent* TClassInfo::Create(TComponent* owner) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -92,6 +93,12 @@ struct TClassInfo {
 private:
     mutable std::vector<const TPropInfo*> all_;
     mutable bool allBuilt_ = false;
+    struct HandlerCacheEntry {
+        UINT Msg = 0;
+        const TMessageHandlerFn* Handler = nullptr;
+        bool Filled = false;
+    };
+    mutable std::array<HandlerCacheEntry, 32> handlerCache_{}; // recent lookups of FindMessageHandler
 };
 
 bool SameText(std::string_view a, std::string_view b);

@@ -371,20 +371,20 @@ HDC TCanvas::Handle() {
 
 void TCanvas::Refresh() { DeselectHandles(); }
 
-void TCanvas::RequiredState() {
+void TCanvas::RequiredState(unsigned needs) {
     if (!handle_) CreateHandle();
     if (!handle_) throw EInvalidOperation("Canvas does not allow drawing");
-    if (!fontValid_) {
+    if ((needs & NeedFont) && !fontValid_) {
         SelectObject(handle_, Font->Handle());
         SetTextColor(handle_, ColorToRGB(Font->Color()));
         fontValid_ = true;
     }
-    if (!penValid_) {
+    if ((needs & NeedPen) && !penValid_) {
         SelectObject(handle_, Pen->Handle());
         SetROP2(handle_, PenModeToRop2(Pen->Mode()));
         penValid_ = true;
     }
-    if (!brushValid_) {
+    if ((needs & NeedBrush) && !brushValid_) {
         SelectObject(handle_, Brush->Handle());
         if (Brush->Style() == bsSolid) {
             SetBkColor(handle_, ColorToRGB(Brush->Color()));
@@ -420,14 +420,14 @@ TRect TCanvas::ClipRect() {
 }
 
 void TCanvas::FillRect(const TRect& r) {
-    RequiredState();
+    RequiredState(NeedFont | NeedBrush);
     Changing();
     vcl::FillRect(handle_, &r, Brush->Handle());
     Changed();
 }
 
 void TCanvas::FrameRect(const TRect& r) {
-    RequiredState();
+    RequiredState(NeedFont | NeedBrush);
     Changing();
     vcl::FrameRect(handle_, &r, Brush->Handle());
     Changed();
@@ -441,7 +441,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::MoveTo(int x, int y) {
-    RequiredState();
+    RequiredState(0);
     MoveToEx(handle_, x, y, nullptr);
 }
 
@@ -472,7 +472,7 @@ TColor TCanvas::Pixels(int x, int y) {
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
-    RequiredState();
+    RequiredState(0);
     Changing();
     SetPixel(handle_, x, y, ColorToRGB(color));
     Changed();
@@ -480,8 +480,9 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) {
     if (!canvas) return;
-    RequiredState();
-    HDC src = canvas->Handle();
+    RequiredState(NeedFont | NeedBrush);
+    canvas->RequiredState(NeedBrush);
+    HDC src = canvas->handle_;
     Changing();
     StretchBlt(handle_, dest.Left, dest.Top, dest.Width(), dest.Height(), src, source.Left, source.Top,
                source.Width(), source.Height(), copyMode_);
@@ -490,19 +491,19 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) 
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return;
-    RequiredState();
+    RequiredState(NeedFont | NeedBrush);
     graphic->Draw(this, Bounds(x, y, graphic->Width(), graphic->Height()));
 }
 
 void TCanvas::StretchDraw(const TRect& dest, TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return;
-    RequiredState();
+    RequiredState(NeedFont | NeedBrush);
     graphic->Draw(this, dest);
 }
 
 void TCanvas::BrushCopy(const TRect& dest, TBitmap* bitmap, const TRect& source, TColor color) {
     if (!bitmap || bitmap->Empty()) return;
-    RequiredState();
+    RequiredState(NeedFont | NeedBrush);
     Changing();
     HDC dc = handle_;
     if (TSurface* target = dc->Surface()) {
@@ -520,7 +521,7 @@ void TCanvas::BrushCopy(const TRect& dest, TBitmap* bitmap, const TRect& source,
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
-    RequiredState();
+    RequiredState(NeedFont | NeedBrush);
     Changing();
     ExtTextOut(handle_, x, y, 0, nullptr, text);
     MoveToEx(handle_, x + TextWidth(text), y, nullptr);
@@ -528,7 +529,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
-    RequiredState();
+    RequiredState(NeedFont | NeedBrush);
     Changing();
     UINT options = ETO_CLIPPED;
     if (Brush->Style() != bsClear) options |= ETO_OPAQUE;

@@ -227,7 +227,10 @@ protected:
     void Changed();
 
 private:
-    void RequiredState();
+    // What an operation uses of the context: the objects it does not use are not selected for it
+    // (a copy or a fill leaves the pen alone). Handle() hands out the context with all three.
+    enum : unsigned { NeedFont = 1, NeedPen = 2, NeedBrush = 4, NeedAll = 7 };
+    void RequiredState(unsigned needs = NeedAll);
     void DeselectHandles();
     std::unique_ptr<TFont> font_;
     std::unique_ptr<TPen> pen_;

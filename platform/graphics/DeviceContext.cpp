@@ -146,7 +146,7 @@ TRect TDeviceContext::ToLogical(const TRect& s) const {
     return {s.Left - a.X, s.Top - a.Y, s.Right - a.X, s.Bottom - a.Y};
 }
 
-const std::vector<TRect>& TDeviceContext::Clip() const {
+std::span<const TRect> TDeviceContext::Clip() const {
     if (clipDirty_) {
         const auto& base = baseClip_.Rects();
         const TRegion* user = st_.UserClip ? &*st_.UserClip : nullptr;
@@ -173,7 +173,7 @@ const std::vector<TRect>& TDeviceContext::Clip() const {
                 offset.Offset(origin_.X, origin_.Y);
                 r.Intersect(offset);
             }
-            clip_ = r.Rects();
+            clip_ = TRectList(r.Rects());
         }
         clipDirty_ = false;
     }
@@ -656,7 +656,7 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
     const uint8_t index = pixel::RopIndex(rop);
     const bool needS = pixel::RopUsesS(index);
     if (needS && (!src || !src->Surface())) return false;
-    auto pattern = dst->BrushPattern(dst->St().Brush);
+    auto pattern = pixel::RopUsesP(index) ? dst->BrushPattern(dst->St().Brush) : std::nullopt;
     pixel::TPattern none = pixel::TPattern::SolidColor(0);
     pixel::TConversion conv;
     conv.TextColor = Px(dst->St().TextColor);

@@ -121,7 +121,7 @@ public:
     TRect ToSurface(const TRect& r) const;
     TRect ToLogical(const TRect& surfaceRect) const;
     // The effective clip in surface coordinates.
-    const std::vector<TRect>& Clip() const;
+    std::span<const TRect> Clip() const;
 
     struct State {
         HPEN Pen = nullptr;
@@ -168,7 +168,7 @@ private:
     HBITMAP bitmap_ = nullptr;
     State st_;
     std::vector<State> saved_;
-    mutable std::vector<TRect> clip_;
+    mutable TRectList clip_;
     mutable bool clipDirty_ = true;
 };
 

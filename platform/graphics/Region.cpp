@@ -8,7 +8,7 @@ namespace vcl {
 namespace {
 
 // Appends the parts of a that lie outside b (at most four rectangles).
-void SubtractInto(const TRect& a, const TRect& b, std::vector<TRect>& out) {
+void SubtractInto(const TRect& a, const TRect& b, TRectList& out) {
     TRect common;
     if (!IntersectRect(&common, &a, &b)) {
         out.push_back(a);
@@ -54,14 +54,14 @@ TRegion& TRegion::Union(const TRect& r) {
         return *this;
     }
     // Keep what is already there; add the pieces of r that nothing covers yet.
-    std::vector<TRect> pieces{r};
+    TRectList pieces{r};
     for (const TRect& have : rects_) {
-        std::vector<TRect> next;
+        TRectList next;
         for (const TRect& p : pieces) SubtractInto(p, have, next);
         pieces.swap(next);
         if (pieces.empty()) return *this;
     }
-    rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+    rects_.Append(pieces.begin(), pieces.end());
     Normalize();
     return *this;
 }
@@ -78,14 +78,14 @@ TRegion& TRegion::Intersect(const TRect& r) {
         TRect c;
         if (IntersectRect(&c, &have, &r)) rects_[kept++] = c;
     }
-    rects_.resize(kept);
+    rects_.truncate(kept);
     Normalize();
     return *this;
 }
 
 TRegion& TRegion::Intersect(const TRegion& other) {
     if (other.rects_.size() == 1) return Intersect(other.rects_.front());
-    std::vector<TRect> out;
+    TRectList out;
     for (const TRect& a : rects_)
         for (const TRect& b : other.rects_) {
             TRect c;
@@ -99,7 +99,7 @@ TRegion& TRegion::Intersect(const TRegion& other) {
 bool TRegion::SubtractOne(const TRect& r) {
     if (r.IsEmpty()) return false;
     bool touched = false;
-    std::vector<TRect> out;
+    TRectList out;
     out.reserve(rects_.size() + 4);
     for (const TRect& have : rects_) {
         TRect common;
@@ -143,7 +143,7 @@ void TRegion::Normalize() {
     std::sort(rects_.begin(), rects_.end(), [](const TRect& a, const TRect& b) {
         return std::tie(a.Top, a.Bottom, a.Left) < std::tie(b.Top, b.Bottom, b.Left);
     });
-    std::vector<TRect> out;
+    TRectList out;
     out.reserve(rects_.size());
     for (const TRect& r : rects_) {
         if (!out.empty() && out.back().Top == r.Top && out.back().Bottom == r.Bottom && out.back().Right == r.Left)

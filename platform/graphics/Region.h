@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <span>
 
 #include "graphics/Rect.h"
+#include "graphics/RectList.h"
 
 namespace vcl {
 
@@ -15,7 +16,7 @@ public:
 
     bool IsEmpty() const { return rects_.empty(); }
     // The rectangles, pairwise disjoint and none empty (not necessarily the fewest possible).
-    const std::vector<TRect>& Rects() const { return rects_; }
+    std::span<const TRect> Rects() const { return rects_; }
     auto begin() const { return rects_.begin(); }
     auto end() const { return rects_.end(); }
     TRect BoundsRect() const;
@@ -37,7 +38,7 @@ public:
 private:
     void Normalize();
     bool SubtractOne(const TRect& r); // without normalising; false when r missed every rectangle
-    std::vector<TRect> rects_;
+    TRectList rects_;
     std::size_t normalizedSize_ = 0;
 };
 

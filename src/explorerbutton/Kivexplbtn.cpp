@@ -438,8 +438,8 @@ TButtonLayout TKIVExplorerButton::CurrentLayout(vcl::TCanvas* C, std::string& Te
         vcl::TRect R{0, 0, FaceWidthOf(in.Width, dropDownStyle_) - 4, 0};
         const unsigned flags = static_cast<unsigned>(alignment_) | (in.WordWrap ? vcl::DT_WORDBREAK : 0u);
         vcl::HDC dc = C->Handle();
-        std::shared_ptr<const vcl::text::Face> face = dc->St().Font ? dc->St().Font->SharedFace() : nullptr;
-        if (face && measured_.Face == face && measured_.Flags == flags && measured_.Limit == R.Right &&
+        const vcl::text::Face* face = dc->St().Font ? &dc->St().Font->Face() : nullptr;
+        if (face && measured_.Face.get() == face && measured_.Flags == flags && measured_.Limit == R.Right &&
             measured_.Text == caption_) {
             if (in.WordWrap) Text += ' '; // as ComputeExtent leaves it
             R.Right = measured_.Right;
@@ -447,7 +447,7 @@ TButtonLayout TKIVExplorerButton::CurrentLayout(vcl::TCanvas* C, std::string& Te
         } else {
             const int limit = R.Right;
             ComputeExtent(Text, R, C);
-            measured_ = {caption_, flags, limit, std::move(face), R.Right, R.Bottom};
+            measured_ = {caption_, flags, limit, face ? dc->St().Font->SharedFace() : nullptr, R.Right, R.Bottom};
         }
         in.MeasuredW = R.Right;
         in.MeasuredH = R.Bottom;
