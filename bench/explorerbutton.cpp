@@ -1,7 +1,7 @@
 // Explorer button speed: the glyph effects against plain per-pixel loops over the same pixels
 // (the grey image of a 32 x 32 glyph, the embossed 16 x 16 glyph), and one paint of a 50 x 40
-// button with a 16 x 16 glyph and the caption "Go" in each look, beside the same FillRect, glyph
-// and DrawText calls made directly and beside cairo drawing the same button.
+// button with a 16 x 16 glyph and the caption "Go" in each look, beside the same drawing calls
+// made directly and beside cairo drawing the same button.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -139,27 +139,57 @@ void BM_PaintLook(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintLook)->Arg(Rest)->Arg(Hot)->Arg(Pressed)->Arg(DownPattern)->Arg(Disabled)->ArgName("look");
 
-// The same drawing calls made directly: background fill, the glyph without its key colour,
-// the caption.
+// The same drawing calls each look makes, made directly on the target: the background fill (and
+// the down pattern), the outline's lines, the glyph without its key colour (embossed when
+// disabled), the caption (twice, offset, when disabled) — without the component around them: no
+// message, no layout, no off-screen buffer.
 void BM_PaintDirectCalls(benchmark::State& state) {
+    const Look look = static_cast<Look>(state.range(0));
     TBitmap glyph;
     MakeGlyph(glyph, 16);
+    std::unique_ptr<TBitmap> checker(MakeCheckerPattern());
     TBitmap target(50, 40);
     TCanvas* c = target.Canvas;
-    c->Font->SetColor(clWindowText);
+    const bool pressed = look == Pressed || look == DownPattern;
+    const int shift = pressed ? 1 : 0;
+    auto caption = [&](int dx, TColor color) {
+        c->Font->SetColor(color);
+        TRect r{dx, 24 + dx, 50 + dx, 37 + dx};
+        DrawTextEx(c->Handle(), "Go", &r, DT_CENTER | DT_END_ELLIPSIS, nullptr);
+    };
     for (auto _ : state) {
         c->Brush->SetStyle(bsSolid);
         c->Brush->SetColor(clBtnFace);
         c->FillRect({0, 0, 50, 40});
-        c->BrushCopy({17, 6, 33, 22}, &glyph, {0, 0, 16, 16}, glyph.Pixels(0, 0));
+        if (look == DownPattern) {
+            c->Brush->SetBitmap(checker.get());
+            c->FillRect({0, 0, 50, 40});
+            c->Brush->SetBitmap(nullptr);
+        }
+        if (look == Hot || pressed) {
+            c->Pen->SetColor(pressed ? clBtnShadow : clBtnHighlight);
+            c->MoveTo(0, 39);
+            c->LineTo(0, 0);
+            c->LineTo(49, 0);
+            c->Pen->SetColor(pressed ? clBtnHighlight : clBtnShadow);
+            c->LineTo(49, 39);
+            c->LineTo(0, 39);
+        }
         c->Brush->SetStyle(bsClear);
-        TRect r{0, 24, 50, 37};
-        DrawText(c->Handle(), "Go", &r, DT_CENTER);
+        if (look == Disabled) {
+            caption(1, clBtnHighlight);
+            caption(0, clBtnShadow);
+            DrawDisabledBitmap(c, 17, 6, &glyph, bsCustom);
+        } else {
+            caption(shift, clWindowText);
+            c->Brush->SetStyle(bsSolid);
+            c->BrushCopy({17 + shift, 6 + shift, 33 + shift, 22 + shift}, &glyph, {0, 0, 16, 16}, glyph.Pixels(0, 0));
+        }
         benchmark::DoNotOptimize(target.Image().Row(0));
     }
     target.Dormant();
 }
-BENCHMARK(BM_PaintDirectCalls);
+BENCHMARK(BM_PaintDirectCalls)->Arg(Rest)->Arg(Hot)->Arg(Pressed)->Arg(DownPattern)->Arg(Disabled)->ArgName("look");
 
 #ifdef KIV_HAVE_CAIRO
 // Cairo drawing the same button on an image surface: background, four outline lines, the glyph,

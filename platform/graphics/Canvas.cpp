@@ -170,7 +170,8 @@ void TFont::SetColor(TColor value) {
 }
 
 void TFont::ColorChanged() {
-    if (OnChange) OnChange(this);
+    if (OnColorChange) OnColorChange(this);
+    else if (OnChange) OnChange(this);
 }
 
 int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
@@ -333,6 +334,9 @@ TCanvas::TCanvas()
     font_->OnChange = [this](TObject*) {
         if (handle_ && fontValid_) SelectObject(handle_, GetStockObject(DEFAULT_GUI_FONT));
         fontValid_ = false;
+    };
+    font_->OnColorChange = [this](TObject*) {
+        if (handle_ && fontValid_) SetTextColor(handle_, ColorToRGB(Font->Color()));
     };
     pen_->OnChange = [this](TObject*) {
         if (handle_ && penValid_) SelectObject(handle_, GetStockObject(BLACK_PEN));

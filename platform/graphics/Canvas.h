@@ -92,6 +92,9 @@ public:
     // The logical font the properties describe, and its device font (made on first use).
     LOGFONT LogFont() const;
     HFONT Handle();
+    // Told, when assigned, instead of OnChange when only the colour changed (the device font
+    // stays): a canvas then changes its text colour and leaves the font selected.
+    TNotifyEvent OnColorChange;
 
 protected:
     void FreeHandle() override;
@@ -189,6 +192,12 @@ public:
     bool HandleAllocated() const { return handle_ != nullptr; }
     // Marks pen, brush and font as stale so the next use selects them again.
     void Refresh();
+    // Lets go of a context that is destroyed right after, leaving the canvas's objects selected
+    // in it (its destruction lets go of them); SetHandle(nullptr) is the way for any other one.
+    void ForgetHandle() {
+        handle_ = nullptr;
+        fontValid_ = penValid_ = brushValid_ = false;
+    }
 
     TCopyMode CopyMode() const { return copyMode_; }
     void SetCopyMode(TCopyMode value) { copyMode_ = value; }

@@ -402,8 +402,16 @@ int ExtSelectClipRgn(HDC dc, const TRegion* region, int mode) {
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
     if (!dc) return ERROR;
     auto& user = dc->St().UserClip;
-    if (!user) user = DeviceArea(dc);
-    user->Intersect(LogicalToDevice(dc, {left, top, right, bottom}));
+    const TRect r = LogicalToDevice(dc, {left, top, right, bottom});
+    if (user) {
+        user->Intersect(r);
+    } else {
+        // No clip yet: the device area cut to the rectangle, made in one step.
+        TRect area = dc->Surface() ? dc->Surface()->BoundsRect() : TRect{};
+        OffsetRect(area, -dc->Origin().X, -dc->Origin().Y);
+        IntersectRect(&area, &area, &r);
+        user.emplace(area);
+    }
     dc->ClipChanged();
     return RegionKind(dc);
 }

@@ -34,6 +34,24 @@ private:
     TCanvas* canvas_;
 };
 
+// A device context on pixels that the caller keeps, lent to a canvas for the scope (an off-screen
+// buffer kept from paint to paint, drawn through a canvas that is kept too). The context ends with
+// the scope, so the canvas lets go of it without selecting stock objects back first.
+class TCanvasOnSurface {
+public:
+    TCanvasOnSurface(TCanvas* canvas, TSurface* pixels)
+        : dc_(pixels, {0, 0}, TRegion(pixels->BoundsRect())), canvas_(canvas) {
+        canvas_->SetHandle(&dc_);
+    }
+    ~TCanvasOnSurface() { canvas_->ForgetHandle(); }
+    TCanvasOnSurface(const TCanvasOnSurface&) = delete;
+    TCanvasOnSurface& operator=(const TCanvasOnSurface&) = delete;
+
+private:
+    TDeviceContext dc_;
+    TCanvas* canvas_;
+};
+
 // A canvas on a memory context of its own.
 class TMemoryCanvas {
 public:

@@ -437,8 +437,9 @@ TButtonLayout TKIVExplorerButton::CurrentLayout(vcl::TCanvas* C, std::string& Te
         Text = caption_;
         vcl::TRect R{0, 0, FaceWidthOf(in.Width, dropDownStyle_) - 4, 0};
         const unsigned flags = static_cast<unsigned>(alignment_) | (in.WordWrap ? vcl::DT_WORDBREAK : 0u);
-        vcl::HDC dc = C->Handle();
-        const vcl::text::Face* face = dc->St().Font ? &dc->St().Font->Face() : nullptr;
+        // The canvas font's device font measures the caption (the one DrawText will draw with).
+        vcl::HFONT font = C->Font->Handle();
+        const vcl::text::Face* face = font ? &font->Face() : nullptr;
         if (face && measured_.Face.get() == face && measured_.Flags == flags && measured_.Limit == R.Right &&
             measured_.Text == caption_) {
             if (in.WordWrap) Text += ' '; // as ComputeExtent leaves it
@@ -447,7 +448,7 @@ TButtonLayout TKIVExplorerButton::CurrentLayout(vcl::TCanvas* C, std::string& Te
         } else {
             const int limit = R.Right;
             ComputeExtent(Text, R, C);
-            measured_ = {caption_, flags, limit, face ? dc->St().Font->SharedFace() : nullptr, R.Right, R.Bottom};
+            measured_ = {caption_, flags, limit, face ? font->SharedFace() : nullptr, R.Right, R.Bottom};
         }
         in.MeasuredW = R.Right;
         in.MeasuredH = R.Bottom;
@@ -570,14 +571,12 @@ void TKIVExplorerButton::Paint() {
         }
     }
 
-    // Off-screen drawing, presented in one copy. The buffer's device context goes on every way out
-    // (the canvas lets go of it first).
+    // Off-screen drawing, presented in one copy. The buffer's device context lives for this paint
+    // only and goes on every way out.
     if (!offscreenCanvas_) offscreenCanvas_ = std::make_unique<TCanvas>();
     if (offscreenPixels_.Width() != W || offscreenPixels_.Height() != H) offscreenPixels_.Resize(W, H);
-    TDeviceContext offscreenContext(&offscreenPixels_, {0, 0}, TRegion(offscreenPixels_.BoundsRect()));
     TCanvas* const offscreen = offscreenCanvas_.get();
-    offscreen->SetHandle(&offscreenContext);
-    TCanvasRelease release(offscreen);
+    TCanvasOnSurface drawing(offscreen, &offscreenPixels_);
     TCanvas* C = offscreen;
     if (W > 0 && H > 0) {
         if (transparent) {
