@@ -61,6 +61,30 @@ TEST(Canvas, BrushChangeIsRealisedBeforeHandSetContextColours) {
     glyph->Dormant();
 }
 
+// A colour-only change of the canvas font keeps its device font selected and takes effect at
+// once, also for drawing through the context; a real change selects a new device font.
+TEST(Canvas, FontColourChangeKeepsTheDeviceFontAndTakesEffect) {
+    std::unique_ptr<TBitmap> b(Filled(4, 2, clWhite));
+    TCanvas* c = b->Canvas;
+    c->Font->SetColor(clRed);
+    HDC dc = c->Handle();
+    HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
+    EXPECT_EQ(GetTextColor(dc), ColorToRGB(clRed));
+    c->Font->SetColor(clBlue);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+    EXPECT_EQ(GetTextColor(dc), ColorToRGB(clBlue));
+    TFont other;
+    other.Assign(c->Font);
+    other.SetColor(clBlack);
+    c->Font->Assign(&other); // only the colour differs
+    EXPECT_EQ(GetCurrentObject(c->Handle(), OBJ_FONT), font);
+    EXPECT_EQ(GetTextColor(dc), ColorToRGB(clBlack));
+    const int height = c->Font->Height() - 3;
+    c->Font->SetHeight(height);
+    EXPECT_EQ(static_cast<HFONT>(GetCurrentObject(c->Handle(), OBJ_FONT))->LogFont().lfHeight, height);
+    b->Dormant();
+}
+
 TEST(Canvas, CopyRectStretchesWithTheCopyMode) {
     std::unique_ptr<TBitmap> src(Filled(2, 1, clRed));
     src->SetPixels(1, 0, clBlue);
