@@ -1,6 +1,33 @@
 #include "Kivhtmlcolordialog.h"
 
+#include <cstdio>
 #include <vector>
+
+namespace kiv {
+
+const vcl::TClassInfo& TKIVHTMLcolorDialog::StaticClassInfo() {
+    static const vcl::TClassInfo info = vcl::ClassBuilder<TKIVHTMLcolorDialog>("TKIVHTMLcolorDialog").Build();
+    return info;
+}
+
+TKIVHTMLcolorDialog::TKIVHTMLcolorDialog(vcl::TComponent* AOwner) : vcl::TColorDialog(AOwner) { AutoInitialize(); }
+
+TKIVHTMLcolorDialog::~TKIVHTMLcolorDialog() { AutoDestroy(); }
+
+void TKIVHTMLcolorDialog::Loaded() { inherited::Loaded(); }
+
+std::string TKIVHTMLcolorDialog::HTMLcolor() const { return HTMLColorText(Color()); }
+
+std::string HTMLColorText(vcl::TColor color) {
+    // The resolved value as an unsigned 32-bit number: at most eight digits.
+    const auto value = static_cast<uint32_t>(vcl::ColorToRGB(color));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%06X", value);
+    const std::string digits = hex;
+    return "#" + digits.substr(4, 2) + digits.substr(2, 2) + digits.substr(0, 2);
+}
+
+} // namespace kiv
 
 namespace kiv::Kivhtmlcolordialog {
 
@@ -11,7 +38,7 @@ vcl::TUnitInit unitState; // the unit's run-once counter, zero when the library 
 // The classes the unit makes known to the class registry while it is initialised.
 const std::vector<vcl::TClass>& UnitClasses() {
     static const std::vector<vcl::TClass> classes = {
-        // &TKIVHTMLcolorDialog::StaticClassInfo(),
+        &TKIVHTMLcolorDialog::StaticClassInfo(),
     };
     return classes;
 }
@@ -29,7 +56,7 @@ void Finalization() { unitState.Finalize(UnitClasses(), &ShutDown); }
 
 // One RegisterComponents call per class, in this order.
 void Register() {
-    // vcl::RegisterComponents("Brantwick", {&TKIVHTMLcolorDialog::StaticClassInfo()});
+    vcl::RegisterComponents("Brantwick", {&TKIVHTMLcolorDialog::StaticClassInfo()});
 }
 
 const vcl::TUnitInit& UnitState() { return unitState; }

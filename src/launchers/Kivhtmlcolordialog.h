@@ -3,11 +3,35 @@
 
 #include <vcl/vcl.h>
 
+#include "controls/Dialogs.h"
 #include "packages/UnitInit.h"
 
 namespace kiv {
 
-// The component classes of the unit are declared here.
+// The class library's colour dialog that also gives its colour in the notation of HTML pages.
+// Execute, Color, CustomColors and Options are the base's, unchanged.
+class TKIVHTMLcolorDialog : public vcl::TColorDialog {
+    VCL_CLASS(TKIVHTMLcolorDialog, vcl::TColorDialog)
+public:
+    explicit TKIVHTMLcolorDialog(vcl::TComponent* AOwner);
+    ~TKIVHTMLcolorDialog() override;
+
+    // "#RRGGBB" (upper-case digits) of Color as it stands now, system colours resolved to their
+    // current value; Execute and its outcome play no part.
+    std::string HTMLcolor() const;
+
+protected:
+    void Loaded() override;
+    // The construction and destruction hooks of the class; they change nothing.
+    void AutoInitialize() {}
+    void AutoDestroy() {}
+};
+
+// The HTML colour text of a colour value: "#" and the pairs at characters 5-6, 3-4 and 1-2
+// (counting from 1) of its upper-case hexadecimal text of at least six digits, the colour
+// resolved first. For every RGB value that is "#RRGGBB"; a value above $FFFFFF that resolving
+// leaves alone (clNone) has more digits and gives the pairs at those places all the same.
+std::string HTMLColorText(vcl::TColor color);
 
 } // namespace kiv
 
