@@ -3,11 +3,36 @@
 
 #include <vcl/vcl.h>
 
+#include "controls/Forms.h"
 #include "packages/UnitInit.h"
 
 namespace kiv {
 
-// The component classes of the unit are declared here.
+// A non-visual component that keeps the form it belongs to above every window that is not
+// top-most. Its owner must be a form (another owner raises EInvalidCast; without an owner it does
+// nothing). The form's window is made at construction and made top-most at once; a form file
+// that stores TopMost = False turns that off again while the form is read. In the form designer
+// the form is never made top-most. Freeing the component leaves the window as it is.
+class TKIVTopMost : public vcl::TComponent {
+    VCL_CLASS(TKIVTopMost, vcl::TComponent)
+public:
+    explicit TKIVTopMost(vcl::TComponent* AOwner);
+
+    bool TopMost() const { return topMost_; }
+    // A new value is stored and applied (Activate); the current value again does nothing.
+    void SetTopMost(bool value);
+    // Applies TopMost to the form's window: SetWindowPos with HWND_TOPMOST at run time when on,
+    // HWND_NOTOPMOST otherwise; position and size stay, the window is also activated. A failing
+    // call is ignored.
+    void Activate();
+
+protected:
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+private:
+    bool topMost_ = true;
+    vcl::TForm* form_ = nullptr;
+};
 
 } // namespace kiv
 
