@@ -1,13 +1,52 @@
 // Unit Kivautocombobox: the auto-completing combo box (TKIVAutoComboBox), package kiv_autocombobox.
 #pragma once
 
+#include <string>
+
 #include <vcl/vcl.h>
 
+#include "controls/ComboBox.h"
 #include "packages/UnitInit.h"
 
 namespace kiv {
 
-// The component classes of the unit are declared here.
+// The completion event: Sender (the combo box), Key (the virtual key pressed last), CompleteWith
+// (on entry the tail that will be appended; the handler may replace it) and DoComplete (True on
+// entry; False refuses the completion).
+using TOnComplete = vcl::TEvent<vcl::TObject*, vcl::WORD, std::string&, bool&>;
+
+// A combo box that proposes the rest of an item while the user types. After every user change of
+// the edit field's text (and after OnChange has seen the text as typed) it looks for the first
+// item, in list order, that begins with the whole text ('a' to 'z' compared without regard to
+// case), appends the rest of that item and selects the appended part, so that the next typed
+// character overwrites it. A change made with Backspace or Delete as the last key-down never
+// completes; only the styles with an edit field (csDropDown, csSimple) complete.
+class TKIVAutoComboBox : public vcl::TComboBox {
+    VCL_CLASS(TKIVAutoComboBox, vcl::TComboBox)
+public:
+    explicit TKIVAutoComboBox(vcl::TComponent* AOwner);
+
+    // Whether completion is switched on (True after construction).
+    bool Complete() const { return complete_; }
+    void SetComplete(bool Value) { complete_ = Value; }
+    // The shortest text, in characters, that is completed (0: every text, the empty one too).
+    vcl::WORD MinLengthComplete() const { return minLengthComplete_; }
+    void SetMinLength(vcl::WORD Value) { minLengthComplete_ = Value; }
+
+    TOnComplete OnComplete;
+
+protected:
+    // Runs the inherited key handling (OnKeyDown may change Key), then remembers Key.
+    void KeyDown(vcl::WORD& Key, vcl::TShiftState Shift) override;
+    // Runs the inherited Change (OnChange), then the completion pass.
+    void Change() override;
+
+private:
+    bool complete_ = true;
+    // The key of the most recent key-down, as OnKeyDown left it; kept until the next key-down.
+    vcl::WORD FLastKey = 0;
+    vcl::WORD minLengthComplete_ = 0;
+};
 
 } // namespace kiv
 
