@@ -1,5 +1,7 @@
 #include "Kivautocombobox.h"
 
+#include <utility>
+
 #include <vector>
 
 #include "AutoComplete.h"
@@ -24,12 +26,20 @@ TKIVAutoComboBox::TKIVAutoComboBox(vcl::TComponent* AOwner) : vcl::TComboBox(AOw
 }
 
 void TKIVAutoComboBox::KeyDown(vcl::WORD& Key, vcl::TShiftState Shift) {
+    choosing_ = false; // a Click not followed by its Change does not outlive the next key
     inherited::KeyDown(Key, Shift);
     FLastKey = Key;
 }
 
+void TKIVAutoComboBox::Click() {
+    choosing_ = true;
+    inherited::Click();
+}
+
 void TKIVAutoComboBox::Change() {
+    const bool chosen = std::exchange(choosing_, false);
     inherited::Change();
+    if (chosen) return;
     const autocomplete::TCompletionSwitches switches{complete_, Style(), FLastKey, minLengthComplete_};
     const vcl::TStrings* items = Items();
     const std::optional<autocomplete::TCompletionProposal> proposal = autocomplete::ProposeCompletion(

@@ -38,14 +38,20 @@ public:
 protected:
     // Runs the inherited key handling (OnKeyDown may change Key), then remembers Key.
     void KeyDown(vcl::WORD& Key, vcl::TShiftState Shift) override;
-    // Runs the inherited Change (OnChange), then the completion pass.
+    // Runs the inherited Change (OnChange), then the completion pass, unless the change is the
+    // choice of an item from the list.
     void Change() override;
+    // The base announces a choice from the list with Click just before its Change: the chosen
+    // item is what the user wants, not a text to complete into a longer item.
+    void Click() override;
 
 private:
     bool complete_ = true;
     // The key of the most recent key-down, as OnKeyDown left it; kept until the next key-down.
     vcl::WORD FLastKey = 0;
     vcl::WORD minLengthComplete_ = 0;
+    // Set by Click until the Change that follows it (or the next key-down).
+    bool choosing_ = false;
 };
 
 } // namespace kiv

@@ -87,6 +87,23 @@ TEST_F(AutoComboBoxTest, TypingCompletesFromTheFirstMatchingItemAfterOnChange) {
     EXPECT_EQ(sel, MAKELONG(3, 7)) << "the field reports the proposal as its selection";
 }
 
+TEST_F(AutoComboBoxTest, AnItemChosenFromTheListStaysAsChosen) {
+    // "Apple" is a prefix of the item before it: choosing it must not turn it into "Apple pie".
+    AddItems({"Apple pie", "Apple"});
+    Record();
+    Press(VK_DOWN);
+    EXPECT_EQ(combo->Text(), "Apple pie");
+    Press(VK_DOWN);
+    EXPECT_EQ(combo->Text(), "Apple");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 'Apple pie'", "change 'Apple'"}));
+    // Typing afterwards completes again.
+    combo->SetText("");
+    log.clear();
+    Type("a");
+    EXPECT_EQ(Field(), "a[pple pie]");
+}
+
 TEST_F(AutoComboBoxTest, BackspaceAndDeleteNeverCompleteButTheNextCharacterDoes) {
     AddItems({"Apple"});
     Record();
