@@ -484,9 +484,20 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) {
     if (!canvas) return;
-    RequiredState(NeedFont | NeedBrush);
-    canvas->RequiredState(NeedBrush);
+    // Only what the copy uses: the brush for copy modes that paint a pattern, and the text and
+    // background colours that go with the font and the brush (a monochrome pattern is painted
+    // in them, and pixels are converted in them where one side is monochrome). A plain
+    // colour-to-colour copy selects nothing.
+    RequiredState(0);
+    canvas->RequiredState(0);
     HDC src = canvas->handle_;
+    const bool dstMono = handle_->Surface() && handle_->Surface()->Monochrome();
+    const bool srcMono = src->Surface() && src->Surface()->Monochrome();
+    const uint8_t rop = pixel::RopIndex(copyMode_);
+    unsigned needs = pixel::RopUsesP(rop) ? NeedFont | NeedBrush : 0;
+    if (pixel::RopUsesS(rop) && srcMono != dstMono) needs |= NeedFont | NeedBrush;
+    RequiredState(needs);
+    if (pixel::RopUsesS(rop) && dstMono && !srcMono) canvas->RequiredState(NeedBrush);
     Changing();
     StretchBlt(handle_, dest.Left, dest.Top, dest.Width(), dest.Height(), src, source.Left, source.Top,
                source.Width(), source.Height(), copyMode_);
