@@ -98,6 +98,35 @@ TEST(Canvas, CopyRectStretchesWithTheCopyMode) {
     EXPECT_EQ(Picture(dst->Image(), Legend, Rect(2, 1, 4, 2)), "..\n");
 }
 
+// A copy uses the canvas's font and brush colours only where the copy needs them: a monochrome
+// source is painted in the font colour (0 bits) and the brush colour (1 bits), a pattern copy
+// mode paints the brush, and a copy onto a monochrome surface sets the bits that have the source
+// canvas's brush colour.
+TEST(Canvas, CopyRectUsesTheFontAndBrushColoursWhereTheCopyNeedsThem) {
+    std::unique_ptr<TBitmap> mono(Filled(2, 1, clBlack));
+    mono->SetPixels(1, 0, clWhite);
+    mono->Canvas->Brush->SetColor(clWhite); // white becomes the set bit
+    mono->SetMonochrome(true);
+    std::unique_ptr<TBitmap> dst(Filled(2, 3, clWhite));
+    TCanvas* c = dst->Canvas;
+    c->Font->SetColor(clRed);
+    c->Brush->SetColor(clBlue);
+    c->CopyRect(Rect(0, 0, 2, 1), mono->Canvas, Rect(0, 0, 2, 1));
+    c->SetCopyMode(cmPatCopy);
+    std::unique_ptr<TBitmap> colour(Filled(2, 1, clBlack));
+    c->CopyRect(Rect(0, 1, 2, 2), colour->Canvas, Rect(0, 0, 2, 1));
+    EXPECT_EQ(Picture(dst->Image(), Legend, Rect(0, 0, 2, 2)), Lines("RB", "BB"));
+
+    std::unique_ptr<TBitmap> src(Filled(2, 1, clRed));
+    src->SetPixels(1, 0, clBlue);
+    src->Canvas->Brush->SetColor(clBlue); // the source colour that becomes a set bit
+    std::unique_ptr<TBitmap> bits(Filled(2, 1, clBlack));
+    bits->SetMonochrome(true);
+    bits->Canvas->CopyRect(Rect(0, 0, 2, 1), src->Canvas, Rect(0, 0, 2, 1));
+    EXPECT_EQ(Picture(bits->Image(), Legend), "kH\n");
+    for (TBitmap* b : {mono.get(), dst.get(), colour.get(), src.get(), bits.get()}) b->Dormant();
+}
+
 TEST(Canvas, PenModeAndWidth) {
     std::unique_ptr<TBitmap> b(Filled(5, 5, clRed));
     TCanvas* c = b->Canvas;
