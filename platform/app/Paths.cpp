@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <climits>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace vcl {
@@ -26,6 +27,21 @@ std::vector<std::string> CommandLine() {
     }
     if (!cur.empty()) args.push_back(cur);
     return args;
+}
+
+std::string& WindowsDirOverride() {
+    static std::string dir;
+    return dir;
+}
+
+std::string WithSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
 }
 
 std::string ExePath() {
@@ -54,5 +70,18 @@ std::string ProgramDir() {
     size_t slash = exe.rfind('/');
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }
+
+std::string WindowsDir() {
+    if (!WindowsDirOverride().empty()) return WindowsDirOverride();
+    for (const char* name : {"VCL_WINDOWS_DIR", "XDG_CONFIG_HOME"}) {
+        std::string dir = Env(name);
+        if (!dir.empty()) return WithSlash(dir);
+    }
+    std::string home = Env("HOME");
+    if (!home.empty()) return WithSlash(home) + ".config/";
+    return "/tmp/";
+}
+
+void SetWindowsDir(const std::string& dir) { WindowsDirOverride() = dir.empty() ? dir : WithSlash(dir); }
 
 } // namespace vcl

@@ -63,3 +63,4 @@
 #include "controls/MenuTracking.h"
 #include "controls/Dialogs.h"
 #include "controls/MessageDialog.h"
+#include "app/IniFiles.h"
