@@ -73,7 +73,7 @@ bool HasLineBreak(std::string_view s) { return s.find('\n') != npos; }
 
 void CheckSection(std::string_view section) {
     std::string_view s = Trim(section);
-    if (s.empty() || HasLineBreak(s) || s.find(']') != npos)
+    if (HasLineBreak(s) || s.find(']') != npos)
         throw EIniFileException("Invalid INI section name '" + std::string(section) + "'");
 }
 

@@ -53,8 +53,8 @@ public:
     // when it has none), else appends the section and the entry at the end of the text. A value
     // that would read back differently (blanks at either end, enclosed in quotes, or ending in
     // '\r') is written in double quotes. Throws EIniFileException for names that cannot be stored
-    // (empty, a '\n', ']' in a section name, '=' in a key, a key starting with ';' or '[') and for
-    // values with a '\n'.
+    // (a '\n', ']' in a section name; an empty key, '=' in a key, a key starting with ';' or '[')
+    // and for values with a '\n'. An empty section name is allowed ("[]").
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
     // Removes every entry of the key from the section; false when there was none.
     bool DeleteKey(std::string_view section, std::string_view key);

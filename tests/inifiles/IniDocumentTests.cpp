@@ -129,6 +129,7 @@ TEST(IniDocument, WritesChangeOnlyTheirLine) {
         {"emptyValue", "[S]\na=1\n", "S", "a", "", "[S]\na=\n"},
         {"blanksKeptByQuotes", "", "S", "a", " x ", "[S]\na=\" x \"\n"},
         {"quotesKeptByQuotes", "", "S", "a", "'q'", "[S]\na=\"'q'\"\n"},
+        {"emptySectionName", "[S]\nk=1\n", " ", "k", "v", "[S]\nk=1\n[]\nk=v\n"},
         {"carriageReturnInNames", "", "S\rT", "a\rb", "v", "[S\rT]\na\rb=v\n"},
         {"carriageReturnAtEndKeptByQuotes", "", "S", "a", "x\r", "[S]\na=\"x\r\"\n"},
     };
@@ -148,7 +149,7 @@ TEST(IniDocument, NamesAndValuesThatCannotBeStoredAreRefused) {
         const char* value;
     };
     const Row rows[] = {
-        {"emptySection", " ", "k", "v"},    {"bracketInSection", "a]b", "k", "v"},
+        {"bracketInSection", "a]b", "k", "v"},
         {"breakInSection", "a\nb", "k", "v"}, {"emptyKey", "S", "", "v"},
         {"equalsInKey", "S", "a=b", "v"},   {"commentKey", "S", ";k", "v"},
         {"headerKey", "S", "[k", "v"},      {"breakInKey", "S", "a\nb", "v"},
