@@ -1,6 +1,102 @@
 #include "Kivformposition.h"
 
+#include <cstdint>
 #include <vector>
+
+namespace kiv {
+
+namespace {
+
+constexpr const char* kSection = "Values";
+
+// (screen - form) div 2, worked out in 64 bits: a size read from the file may be any 32-bit value,
+// and the difference of two of them does not always fit in 32 bits (the half always does).
+int CentredOffset(int screen, int form) {
+    return static_cast<int>((static_cast<int64_t>(screen) - form) / 2);
+}
+
+} // namespace
+
+const vcl::TClassInfo& TKIVFormPosition::StaticClassInfo() {
+    static const vcl::TClassInfo info =
+        vcl::ClassBuilder<TKIVFormPosition>("TKIVFormPosition")
+            .Prop("IniFileDirectory", &TKIVFormPosition::IniFileDirectory, &TKIVFormPosition::SetIniFileDirectory,
+                  ProgramDir)
+            .Prop("IniFileName", &TKIVFormPosition::IniFileName, &TKIVFormPosition::SetIniFileName)
+            .Stored([](const TKIVFormPosition& c) { return !c.IniFileName().empty(); })
+            .Prop("SaveDimension", &TKIVFormPosition::SaveDimension, &TKIVFormPosition::SetSaveDimension, true)
+            .Prop("SavePosition", &TKIVFormPosition::SavePosition, &TKIVFormPosition::SetSavePosition, true)
+            .Build();
+    return info;
+}
+
+TKIVFormPosition::TKIVFormPosition(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {
+    // The owner is checked first: a refused owner leaves nothing half-made with it (the base
+    // destructor takes the component out of the owner's list again).
+    if (const vcl::TForm* form = Form()) iniFileName_ = form->Name() + ".ini";
+}
+
+vcl::TForm* TKIVFormPosition::Form() const { return vcl::As<vcl::TForm>(Owner()); }
+
+void TKIVFormPosition::SetIniFileDirectory(TIniFileDirectory value) {
+    if (value != iniFileDirectory_) iniFileDirectory_ = value;
+}
+
+void TKIVFormPosition::SetIniFileName(const std::string& value) {
+    if (value == iniFileName_) return;
+    const size_t slash = value.rfind('/');
+    const std::string_view fileName = std::string_view(value).substr(slash == std::string::npos ? 0 : slash + 1);
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || fileName.substr(dot) != ".ini" || value.size() > 12) return;
+    std::string lower = value;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    iniFileName_ = std::move(lower);
+}
+
+void TKIVFormPosition::SetSaveDimension(bool value) {
+    if (value != saveDimension_) saveDimension_ = value;
+}
+
+void TKIVFormPosition::SetSavePosition(bool value) {
+    if (value != savePosition_) savePosition_ = value;
+}
+
+std::string TKIVFormPosition::IniFilePath() const {
+    return iniFileDirectory_ == ProgramDir ? vcl::ProgramDir() + iniFileName_ : iniFileName_;
+}
+
+void TKIVFormPosition::Loaded() {
+    inherited::Loaded();
+    vcl::TForm* form = Form();
+    if (!form || Designing()) return;
+    const vcl::TIniFile ini(IniFilePath());
+    if (saveDimension_) {
+        form->SetWidth(ini.ReadInteger(kSection, "Width", form->Width()));
+        form->SetHeight(ini.ReadInteger(kSection, "Height", form->Height()));
+    }
+    if (savePosition_) {
+        // Centred on the screen by default, with the size just restored; '/' truncates toward zero.
+        form->SetLeft(ini.ReadInteger(kSection, "Left", CentredOffset(vcl::Screen->Width(), form->Width())));
+        form->SetTop(ini.ReadInteger(kSection, "Top", CentredOffset(vcl::Screen->Height(), form->Height())));
+    }
+}
+
+void TKIVFormPosition::SaveSettings() {
+    vcl::TForm* form = Form();
+    if (!form || Designing()) return;
+    vcl::TIniFile ini(IniFilePath());
+    if (saveDimension_) {
+        ini.WriteInteger(kSection, "Width", form->Width());
+        ini.WriteInteger(kSection, "Height", form->Height());
+    }
+    if (savePosition_) {
+        ini.WriteInteger(kSection, "Left", form->Left());
+        ini.WriteInteger(kSection, "Top", form->Top());
+    }
+}
+
+} // namespace kiv
 
 namespace kiv::Kivformposition {
 
@@ -11,7 +107,7 @@ vcl::TUnitInit unitState; // the unit's run-once counter, zero when the library 
 // The classes the unit makes known to the class registry while it is initialised.
 const std::vector<vcl::TClass>& UnitClasses() {
     static const std::vector<vcl::TClass> classes = {
-        // &TKIVFormPosition::StaticClassInfo(),
+        &TKIVFormPosition::StaticClassInfo(),
     };
     return classes;
 }
@@ -29,7 +125,7 @@ void Finalization() { unitState.Finalize(UnitClasses(), &ShutDown); }
 
 // One RegisterComponents call per class, in this order.
 void Register() {
-    // vcl::RegisterComponents("Brantwick", {&TKIVFormPosition::StaticClassInfo()});
+    vcl::RegisterComponents("Brantwick", {&TKIVFormPosition::StaticClassInfo()});
 }
 
 const vcl::TUnitInit& UnitState() { return unitState; }

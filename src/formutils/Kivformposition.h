@@ -3,11 +3,60 @@
 
 #include <vcl/vcl.h>
 
+#include "controls/Forms.h"
 #include "packages/UnitInit.h"
 
 namespace kiv {
 
-// The component classes of the unit are declared here.
+// Where the form position store keeps its INI file: the program's own directory, or the
+// directory that stands in for the system-wide one (vcl::WindowsDir()).
+enum TIniFileDirectory { ProgramDir, WindowsDir };
+VCL_ENUM_TYPE(TIniFileDirectory, "ProgramDir", "WindowsDir")
+
+// A non-visual component that makes its form reappear where and how large the user left it.
+// When the form has been read from its form file at run time (Loaded), the form's Width and Height
+// (SaveDimension) and Left and Top (SavePosition) are read from the section "Values" of the INI
+// file; SaveSettings, called by the application, writes them back. A missing key (or one without
+// a number) leaves the size as it is and centres the form on the screen. At design time the file
+// is neither read nor written. The owner must be a form (another owner raises EInvalidCast);
+// without an owner the component holds an empty file name and does nothing.
+class TKIVFormPosition : public vcl::TComponent {
+    VCL_CLASS(TKIVFormPosition, vcl::TComponent)
+public:
+    explicit TKIVFormPosition(vcl::TComponent* AOwner);
+
+    TIniFileDirectory IniFileDirectory() const { return iniFileDirectory_; }
+    void SetIniFileDirectory(TIniFileDirectory value);
+    const std::string& IniFileName() const { return iniFileName_; }
+    // Accepts only a name of at most 12 characters whose extension is ".ini" in lower case and
+    // stores it lower-cased; any other name is ignored without a message.
+    void SetIniFileName(const std::string& value);
+    bool SaveDimension() const { return saveDimension_; }
+    void SetSaveDimension(bool value);
+    bool SavePosition() const { return savePosition_; }
+    void SetSavePosition(bool value);
+
+    // The INI file used: vcl::ProgramDir() + IniFileName for ProgramDir, IniFileName alone (which
+    // vcl::TIniFile places in vcl::WindowsDir()) for WindowsDir.
+    std::string IniFilePath() const;
+
+    // Writes the form's current size and position (as the switches choose) to the INI file.
+    // Errors of the INI file (EIniFileException) pass to the caller.
+    void SaveSettings();
+
+protected:
+    // Restores the size and position from the INI file (run time only), after the inherited work.
+    void Loaded() override;
+
+private:
+    // The owning form, nullptr without an owner (EInvalidCast for an owner that is no form).
+    vcl::TForm* Form() const;
+
+    TIniFileDirectory iniFileDirectory_ = ProgramDir;
+    std::string iniFileName_;
+    bool saveDimension_ = true;
+    bool savePosition_ = true;
+};
 
 } // namespace kiv
 
