@@ -1,5 +1,6 @@
 #include "Kivformposition.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,15 @@ namespace kiv {
 namespace {
 
 constexpr const char* kSection = "Values";
+
+// The largest distance and size taken from the file, either sign: far beyond any screen, and small
+// enough that the controls' own sums of positions, sizes and borders cannot overflow (a file with
+// Width=-2147483648 would otherwise make them do so). Values within it are applied as they are.
+constexpr int kCoordinateLimit = 1 << 24;
+
+int ReadCoordinate(const vcl::TIniFile& ini, const char* key, int def) {
+    return std::clamp(ini.ReadInteger(kSection, key, def), -kCoordinateLimit, kCoordinateLimit);
+}
 
 // (screen - form) div 2, worked out in 64 bits: a size read from the file may be any 32-bit value,
 // and the difference of two of them does not always fit in 32 bits (the half always does).
@@ -72,13 +82,13 @@ void TKIVFormPosition::Loaded() {
     if (!form || Designing()) return;
     const vcl::TIniFile ini(IniFilePath());
     if (saveDimension_) {
-        form->SetWidth(ini.ReadInteger(kSection, "Width", form->Width()));
-        form->SetHeight(ini.ReadInteger(kSection, "Height", form->Height()));
+        form->SetWidth(ReadCoordinate(ini, "Width", form->Width()));
+        form->SetHeight(ReadCoordinate(ini, "Height", form->Height()));
     }
     if (savePosition_) {
         // Centred on the screen by default, with the size just restored; '/' truncates toward zero.
-        form->SetLeft(ini.ReadInteger(kSection, "Left", CentredOffset(vcl::Screen->Width(), form->Width())));
-        form->SetTop(ini.ReadInteger(kSection, "Top", CentredOffset(vcl::Screen->Height(), form->Height())));
+        form->SetLeft(ReadCoordinate(ini, "Left", CentredOffset(vcl::Screen->Width(), form->Width())));
+        form->SetTop(ReadCoordinate(ini, "Top", CentredOffset(vcl::Screen->Height(), form->Height())));
     }
 }
 

@@ -17,7 +17,9 @@ VCL_ENUM_TYPE(TIniFileDirectory, "ProgramDir", "WindowsDir")
 // When the form has been read from its form file at run time (Loaded), the form's Width and Height
 // (SaveDimension) and Left and Top (SavePosition) are read from the section "Values" of the INI
 // file; SaveSettings, called by the application, writes them back. A missing key (or one without
-// a number) leaves the size as it is and centres the form on the screen. At design time the file
+// a number) leaves the size as it is and centres the form on the screen. Values are applied as
+// they are (off-screen positions, negative sizes), only limited to +/-16777216 so that the
+// controls' arithmetic cannot overflow. At design time the file
 // is neither read nor written. The owner must be a form (another owner raises EInvalidCast);
 // without an owner the component holds an empty file name and does nothing.
 class TKIVFormPosition : public vcl::TComponent {

@@ -140,8 +140,12 @@ TEST_F(FormPositionTest, LoadingRestoresTheStoredValuesAndCentresWhatIsMissing) 
          {5, 6, 300, 200}, {1, 2, 300, 200}},
         {"bothOff", "[Values]\nWidth=640\nHeight=480\nLeft=1\nTop=2\n",
          "    SaveDimension = False\n    SavePosition = False\n", {5, 6, 300, 200}, {5, 6, 300, 200}},
-        {"extremeSizesCentreWithoutOverflow", "[Values]\nWidth=-2147483648\nHeight=2147483647\n", "",
-         {0, 0, 300, 200}, {1073742224, -1073741523, -2147483647 - 1, 2147483647}},
+        {"largeButSafeValuesApplied", "[Values]\nWidth=-16777216\nHeight=16777216\nLeft=16777216\nTop=-16777216\n", "",
+         {0, 0, 300, 200}, {16777216, -16777216, -16777216, 16777216}},
+        {"extremeSizesLimitedAndCentred", "[Values]\nWidth=-2147483648\nHeight=2147483647\n", "", {0, 0, 300, 200},
+         {8389008, -8388308, -16777216, 16777216}},
+        {"extremePositionsLimited", "[Values]\nLeft=-2147483648\nTop=2147483647\n", "", {0, 0, 300, 200},
+         {-16777216, 16777216, 300, 200}},
         {"otherSectionIgnored", "[Form1]\nWidth=640\n[Values]\nTop=7\n", "", {0, 0, 300, 200}, {250, 7, 300, 200}},
     };
     for (const Row& r : rows) {
