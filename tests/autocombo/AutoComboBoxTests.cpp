@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AutoComplete.h"
+#include "FocusedCombo.h"
 #include "Kivautocombobox.h"
 
 namespace kiv {
@@ -18,25 +19,7 @@ namespace {
 
 using namespace vcl;
 
-struct AutoComboBoxTest : ::testing::Test {
-    void SetUp() override {
-        Application->Reset();
-        Desktop().SetScreenSize(800, 600);
-        Clipboard().Clear();
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBounds(10, 10, 300, 200);
-        combo = new TKIVAutoComboBox(form.get());
-        combo->SetParent(form.get());
-        combo->SetBounds(10, 10, 150, combo->Height());
-        form->Show();
-        Application->ProcessMessages();
-        combo->SetFocus();
-        Application->ProcessMessages();
-    }
-    void TearDown() override {
-        form.reset();
-        Application->Reset();
-    }
+struct AutoComboBoxTest : testsupport::FocusedComboTest<TKIVAutoComboBox> {
     void AddItems(std::initializer_list<const char*> items) {
         for (const char* item : items) combo->Items()->Add(item);
     }
@@ -48,15 +31,6 @@ struct AutoComboBoxTest : ::testing::Test {
             log.push_back("complete " + std::to_string(key) + " '" + combo->Text() + "' +'" + with + "'");
         };
     }
-    void Press(WORD vk, TShiftState shift = {}) {
-        Desktop().PressKey(vk, shift);
-        Desktop().ReleaseKey(vk);
-        Application->ProcessMessages();
-    }
-    void Type(const std::string& text) {
-        Desktop().TypeText(text);
-        Application->ProcessMessages();
-    }
     // The text with its selection in brackets: "AP[ple]"; a lone caret shows as "|".
     std::string Field() const {
         std::string text = combo->Text();
@@ -67,8 +41,6 @@ struct AutoComboBoxTest : ::testing::Test {
         return text.insert(from, "[");
     }
 
-    std::unique_ptr<TForm> form;
-    TKIVAutoComboBox* combo = nullptr;
     std::vector<std::string> log;
 };
 

@@ -7,30 +7,13 @@
 #include <vector>
 
 #include <vcl/vcl.h>
+#include "FocusedCombo.h"
 
 namespace {
 
 using namespace vcl;
 
-struct ComboBoxTest : ::testing::Test {
-    void SetUp() override {
-        Application->Reset();
-        Desktop().SetScreenSize(800, 600);
-        Clipboard().Clear();
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBounds(10, 10, 300, 200);
-        combo = new TComboBox(form.get());
-        combo->SetParent(form.get());
-        combo->SetBounds(10, 10, 150, combo->Height());
-        form->Show();
-        Application->ProcessMessages();
-        combo->SetFocus();
-        Application->ProcessMessages();
-    }
-    void TearDown() override {
-        form.reset();
-        Application->Reset();
-    }
+struct ComboBoxTest : testsupport::FocusedComboTest<TComboBox> {
     // Records "keydown <key> '<text>'" and "change '<text>'" in the order the handlers run.
     void Record() {
         combo->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
@@ -38,22 +21,11 @@ struct ComboBoxTest : ::testing::Test {
         };
         combo->OnChange = [this](TObject*) { log.push_back("change '" + combo->Text() + "'"); };
     }
-    void Press(WORD vk, TShiftState shift = {}) {
-        Desktop().PressKey(vk, shift);
-        Desktop().ReleaseKey(vk);
-        Application->ProcessMessages();
-    }
-    void Type(const std::string& text) {
-        Desktop().TypeText(text);
-        Application->ProcessMessages();
-    }
     std::pair<int, int> EditSel() {
         const LRESULT r = combo->Perform(CB_GETEDITSEL, 0, 0);
         return {LOWORD(static_cast<uint64_t>(r)), HIWORD(static_cast<uint64_t>(r))};
     }
 
-    std::unique_ptr<TForm> form;
-    TComboBox* combo = nullptr;
     std::vector<std::string> log;
 };
 
