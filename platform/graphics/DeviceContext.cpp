@@ -352,11 +352,12 @@ int RegionKind(HDC dc) {
     return c.empty() ? NULLREGION : c.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 // The whole area the context can draw on, in device coordinates.
-TRegion DeviceArea(HDC dc) {
-    TRegion all(dc->Surface() ? dc->Surface()->BoundsRect() : TRect{});
-    all.Offset(-dc->Origin().X, -dc->Origin().Y);
+TRect DeviceRect(HDC dc) {
+    TRect all = dc->Surface() ? dc->Surface()->BoundsRect() : TRect{};
+    OffsetRect(all, -dc->Origin().X, -dc->Origin().Y);
     return all;
 }
+TRegion DeviceArea(HDC dc) { return TRegion(DeviceRect(dc)); }
 // Logical rectangle to device rectangle (relative to the context origin).
 TRect LogicalToDevice(HDC dc, const TRect& r) {
     TRect s = dc->ToSurface(r);
@@ -407,8 +408,7 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
         user->Intersect(r);
     } else {
         // No clip yet: the device area cut to the rectangle, made in one step.
-        TRect area = dc->Surface() ? dc->Surface()->BoundsRect() : TRect{};
-        OffsetRect(area, -dc->Origin().X, -dc->Origin().Y);
+        TRect area = DeviceRect(dc);
         IntersectRect(&area, &area, &r);
         user.emplace(area);
     }
