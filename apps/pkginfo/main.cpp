@@ -204,9 +204,14 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << "usage: pkginfo FILE...      print the records of package files\n"
                      "       pkginfo --all DIR    load every package in DIR and describe it\n"
+                     "       pkginfo --version    print the version of pkginfo and of the vcl40 it runs with\n"
                      "       pkginfo --language-module PACKAGE LOCALE DESCRIPTION\n"
                      "                            write PACKAGE.LOCALE holding a translated description\n";
         return args.empty() ? 1 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "pkginfo " << vcl::HeaderVersion << " (vcl40 " << vcl::LibraryVersion() << ")\n";
+        return 0;
     }
     bool ok = true;
     if (args[0] == "--all") {

@@ -87,7 +87,7 @@ void CheckKey(std::string_view key) {
 std::string StoredValue(std::string_view value) {
     if (HasLineBreak(value)) throw EIniFileException("An INI value cannot hold a line break");
     // A '\r' at the end would be read as part of the line ending.
-    if (Trim(value).size() != value.size() || Quoted(value) || (!value.empty() && value.back() == '\r')) return "\"" + std::string(value) + "\"";
+    if (Trim(value).size() != value.size() || Quoted(value) || (!value.empty() && value.back() == '\r')) return std::string("\"").append(value).append("\"");
     return std::string(value);
 }
 
@@ -304,7 +304,7 @@ void TIniDocument::SetValue(std::string_view section, std::string_view key, std:
     if (h == npos) {
         const std::string ending = NewLineEnding();
         if (!lines_.empty() && lines_.back().Ending.empty()) lines_.back().Ending = ending;
-        lines_.push_back({"[" + std::string(Trim(section)) + "]", ending});
+        lines_.push_back({std::string("[").append(Trim(section)).append("]"), ending});
         lines_.push_back({line, ending});
         return;
     }

@@ -84,8 +84,10 @@ private:
     // Moves to a heap block of n rectangles, appending [first, last) on the way.
     void Grow(std::size_t n, const TRect* first, const TRect* last) {
         auto bigger = std::make_unique_for_overwrite<TRect[]>(n);
-        TRect* out = std::copy(begin(), end(), bigger.get());
-        std::copy(first, last, out);
+        // Element by element: GCC 12 misreads a block copy into the new array as an overflow.
+        TRect* out = bigger.get();
+        for (const TRect& r : *this) *out++ = r;
+        for (const TRect* p = first; p != last; ++p) *out++ = *p;
         size_ += static_cast<std::size_t>(last - first);
         heap_ = std::move(bigger);
         capacity_ = n;

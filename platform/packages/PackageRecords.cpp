@@ -8,6 +8,7 @@
 
 #include "core/Component.h"
 #include "core/Utf8.h"
+#include "vcl/Version.h"
 
 namespace vcl {
 
@@ -629,11 +630,12 @@ std::vector<TPackageResource> StandardPackageResources(const std::string& packag
     options.Description8 = Utf8ToCp1252(description);
     if (options.Description8.size() > 255) options.Description8.resize(255);
 
+    // A package carries the version of the project it was built with (vcl/Version.h).
     TVersionInfo version;
-    version.Fixed.FileVersionMS = 0x00010000;
-    version.Fixed.FileVersionLS = 0;
-    version.Fixed.ProductVersionMS = 0x00010000;
-    version.Fixed.ProductVersionLS = 0;
+    version.Fixed.FileVersionMS = (VCL40_VERSION_MAJOR << 16) | VCL40_VERSION_MINOR;
+    version.Fixed.FileVersionLS = VCL40_VERSION_PATCH << 16;
+    version.Fixed.ProductVersionMS = version.Fixed.FileVersionMS;
+    version.Fixed.ProductVersionLS = version.Fixed.FileVersionLS;
     version.Fixed.FileFlagsMask = 0x3F;
     version.Fixed.FileFlags = 0;
     version.Fixed.FileOS = VOS__WINDOWS32;
@@ -642,7 +644,9 @@ std::vector<TPackageResource> StandardPackageResources(const std::string& packag
     TVersionStringTable table;
     table.Key = "040604E4";
     for (const auto& key : StandardVersionKeys())
-        table.Strings.emplace_back(key, key == "FileVersion" || key == "ProductVersion" ? "1.0.0.0" : "");
+        table.Strings.emplace_back(key, key == "FileVersion" || key == "ProductVersion"
+                                                ? VersionString(version.Fixed.FileVersionMS, version.Fixed.FileVersionLS)
+                                                : "");
     version.StringTables.push_back(std::move(table));
     version.Translations.push_back({0x0406, 1252});
 

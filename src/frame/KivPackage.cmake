@@ -70,10 +70,20 @@ function(kiv_add_package)
         set_target_properties(${PKG_NAME} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PKG_OUTPUT_DIRECTORY})
     else()
         set_property(GLOBAL APPEND PROPERTY KIV_PACKAGES ${PKG_NAME})
-        install(TARGETS ${PKG_NAME} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+        install(TARGETS ${PKG_NAME} EXPORT vcl40Targets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+        # The unit header and the headers it includes from its folder, as <kiv/Kivprogress.h>.
+        file(GLOB unit_headers ${unit_dir}/*.h)
+        install(FILES ${unit_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kiv COMPONENT devel)
+        kiv_write_pkgconfig(${PKG_NAME} "${PKG_DESCRIPTION} (package ${PKG_NAME} of the KIV component pack)"
+            vcl40 "-Wl,--no-as-needed \${libdir}/${PKG_NAME}.so")
     endif()
-    target_include_directories(${PKG_NAME} PUBLIC $<BUILD_INTERFACE:${unit_dir}>)
+    target_include_directories(${PKG_NAME} PUBLIC $<BUILD_INTERFACE:${unit_dir}>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/kiv>)
     target_link_libraries(${PKG_NAME} PUBLIC vcl40)
+    # A package registers its classes when it is loaded, and an application may name none of its
+    # symbols (it reads a form file or calls FindClass): the linker must keep it even under the
+    # toolchain's default --as-needed, so every program that links a package keeps it.
+    target_link_options(${PKG_NAME} INTERFACE "LINKER:--no-as-needed")
     kiv_warnings(${PKG_NAME})
     # GCC marks function-local statics of inline functions and templates as "unique" symbols, and
     # the dynamic loader never unmaps a library that has one: a package must be able to go away.

@@ -24,7 +24,7 @@ std::string HTMLColorText(vcl::TColor color) {
     char hex[9];
     std::snprintf(hex, sizeof hex, "%06X", value);
     const std::string digits = hex;
-    return "#" + digits.substr(4, 2) + digits.substr(2, 2) + digits.substr(0, 2);
+    return std::string("#").append(digits, 4, 2).append(digits, 2, 2).append(digits, 0, 2);
 }
 
 } // namespace kiv

@@ -1,6 +1,8 @@
 // The whole vcl40 class library in one include. Everything lives in namespace vcl.
 #pragma once
 
+#include "vcl/Version.h"
+
 #include "core/ClassBuilder.h"
 #include "core/ClassInfo.h"
 #include "core/ClassRegistry.h"

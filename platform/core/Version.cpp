@@ -1,0 +1,7 @@
+#include "vcl/Version.h"
+
+namespace vcl {
+
+const char* LibraryVersion() { return VCL40_VERSION_STRING; }
+
+} // namespace vcl
