@@ -4,6 +4,7 @@
 function(kiv_write_pkgconfig name description requires libs)
     # From <prefix>/<libdir>/pkgconfig back up to <prefix>.
     file(RELATIVE_PATH up /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+    string(REGEX REPLACE "/$" "" up "${up}")
     set(KIV_PC_NAME ${name})
     set(KIV_PC_DESCRIPTION "${description}")
     set(KIV_PC_REQUIRES "${requires}")
