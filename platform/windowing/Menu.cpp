@@ -89,9 +89,41 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
     if (!m) return 0;
     int i = IndexOf(m, item, flags);
     if (i < 0) return 0;
+    const UINT id = m->Items[static_cast<size_t>(i)].Id;
     m->Items.erase(m->Items.begin() + i);
+    // The close box shows whether Close is still there.
+    if (id == SC_CLOSE)
+        if (Wnd* w = MenuOwner(m)) RedrawWindow(w->h(), nullptr, RDW_INVALIDATE | RDW_FRAME);
     return 1;
 }
+
+BOOL SystemMenuOffers(HWND hwnd, UINT command) {
+    Wnd* w = Find(hwnd);
+    if (!w) return 0;
+    Menu* m = w->SysMenu ? FindMenu(MenuHandle(w->SysMenu)) : nullptr;
+    if (!m) return 1; // the standard menu, untouched
+    return IndexOf(m, command, MF_BYCOMMAND) >= 0;
+}
+
+namespace {
+TSystemMenuTracker& Tracker() {
+    static TSystemMenuTracker tracker;
+    return tracker;
+}
+} // namespace
+
+void SetSystemMenuTracker(TSystemMenuTracker tracker) { Tracker() = std::move(tracker); }
+
+namespace wm {
+
+UINT TrackSystemMenu(HWND hwnd, TPoint screenPt) {
+    HMENU menu = GetSystemMenu(hwnd, 0);
+    if (!menu || !Tracker()) return 0;
+    auto tracker = Tracker();
+    return tracker(hwnd, menu, screenPt);
+}
+
+} // namespace wm
 
 BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) { return DeleteMenu(menu, item, flags); }
 
