@@ -19,18 +19,22 @@ Menu* FindMenu(HMENU menu) {
 HMENU MenuHandle(uintptr_t v) { return reinterpret_cast<HMENU>(v); }
 
 // The commands of the window menu for a style. Features the frame lacks are left out: no sizing
-// frame, no Size; no minimise or maximise box, no Minimize / Maximize, and no Restore when it has
-// neither. MDI children end with Next.
+// frame, no Size; a tool window, and a dialog frame with neither a minimise nor a maximise box,
+// have no Restore / Minimize / Maximize. Other windows have all three, the one whose box is
+// missing greyed (GetMenuState). MDI children end with Next.
 std::vector<Menu::Item> StandardItems(DWORD style, DWORD exStyle) {
     std::vector<Menu::Item> items;
     bool mdi = (exStyle & WS_EX_MDICHILD) != 0;
-    bool minBox = (style & WS_MINIMIZEBOX) && !(exStyle & WS_EX_TOOLWINDOW);
-    bool maxBox = (style & WS_MAXIMIZEBOX) && !(exStyle & WS_EX_TOOLWINDOW);
-    if (minBox || maxBox) items.push_back({SC_RESTORE, "&Restore", 0});
+    bool tool = (exStyle & WS_EX_TOOLWINDOW) != 0;
+    bool anyBox = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
+    bool sizeCommands = !tool && (anyBox || !(exStyle & WS_EX_DLGMODALFRAME));
+    if (sizeCommands) items.push_back({SC_RESTORE, "&Restore", 0});
     items.push_back({SC_MOVE, "&Move", 0});
     if (style & WS_THICKFRAME) items.push_back({SC_SIZE, "&Size", 0});
-    if (minBox) items.push_back({SC_MINIMIZE, "Mi&nimize", 0});
-    if (maxBox) items.push_back({SC_MAXIMIZE, "Ma&ximize", 0});
+    if (sizeCommands) {
+        items.push_back({SC_MINIMIZE, "Mi&nimize", 0});
+        items.push_back({SC_MAXIMIZE, "Ma&ximize", 0});
+    }
     items.push_back({0, "", MF_SEPARATOR});
     items.push_back({SC_CLOSE, mdi ? "&Close\tCtrl+F4" : "&Close\tAlt+F4", MF_DEFAULT});
     if (mdi) {
@@ -150,7 +154,8 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     UINT state = it.Flags & (MF_SEPARATOR | MF_DEFAULT | MF_CHECKED | MF_GRAYED | MF_DISABLED);
     if (Wnd* w = MenuOwner(m)) {
         bool max = (w->Style & WS_MAXIMIZE) != 0, min = (w->Style & WS_MINIMIZE) != 0;
-        bool grey = (it.Id == SC_RESTORE && !max && !min) ||
+        bool grey = (it.Id == SC_RESTORE && !max && !min) || (it.Id == SC_MINIMIZE && !(w->Style & WS_MINIMIZEBOX)) ||
+                    (it.Id == SC_MAXIMIZE && !(w->Style & WS_MAXIMIZEBOX)) ||
                     ((it.Id == SC_MOVE || it.Id == SC_SIZE || it.Id == SC_MAXIMIZE) && max) ||
                     ((it.Id == SC_MINIMIZE || it.Id == SC_MOVE || it.Id == SC_SIZE) && min);
         if (grey) state |= MF_GRAYED;

@@ -15,6 +15,12 @@ namespace {
 
 using namespace vcl;
 
+// The remover with its Loaded open to the test (the form reader runs it otherwise).
+struct TLoadableItems : TKIVSysMenuItems {
+    using TKIVSysMenuItems::Loaded;
+    using TKIVSysMenuItems::TKIVSysMenuItems;
+};
+
 struct SysMenuTest : testsupport::DesktopTest {
     void SetUp() override {
         DesktopTest::SetUp();
@@ -97,35 +103,51 @@ TEST_F(SysMenuTest, LoadingRemovesTheChosenCommandsByTheirConditions) {
         {"maximizeWithoutTheButton", "  BorderIcons = [biSystemMenu,biMinimize]\n", "[smMaximize]",
          {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, 0, SC_CLOSE}},
         {"initialSetOfAFormWithoutButtons", "  BorderIcons = [biSystemMenu]\n", "",
-         {SC_MOVE, SC_SIZE, 0, SC_CLOSE}},
+         {SC_RESTORE, SC_MOVE, SC_SIZE, 0, SC_CLOSE}},
     };
     for (const Row& r : rows) {
-        auto form = Load(FormText(r.formProps, r.items));
-        EXPECT_EQ(Commands(*form), r.left) << r.name;
+        try {
+            auto form = Load(FormText(r.formProps, r.items));
+            EXPECT_EQ(Commands(*form), r.left) << r.name;
+        } catch (const Exception& e) {
+            ADD_FAILURE() << r.name << ": " << e.what();
+        }
     }
 }
 
 TEST_F(SysMenuTest, ACommandThatCannotBeDeletedRaisesAndStopsTheRemovalThere) {
-    // A dialog's menu has no Size: the error, with the message of the unit.
+    // A dialog's menu has no Size: the error, with the message of the unit. Loaded raises it; the
+    // form reader passes it on naming the component and the place in the form file.
     try {
         Load(FormText("  BorderStyle = bsDialog\n", "[smSize]"));
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("'Items' failed: Can't delete item from systemmenu!"), std::string::npos)
+            << e.what();
+    }
+    TForm dialog(nullptr);
+    dialog.SetBorderStyle(bsDialog);
+    TLoadableItems direct(&dialog);
+    direct.SetSysMenuItems({smSize});
+    try {
+        direct.Loaded();
         ADD_FAILURE() << "no error";
     } catch (const EDelSysMenuItemError& e) {
         EXPECT_STREQ(e.what(), "Can't delete item from systemmenu!");
     }
     // Close missing: the error comes for Close, and Size (later in the order) stays.
     TForm form(nullptr);
-    auto* items = new TKIVSysMenuItems(&form);
+    auto* items = new TLoadableItems(&form);
     DeleteMenu(GetSystemMenu(form.Handle(), 0), SC_CLOSE, MF_BYCOMMAND);
     items->SetSysMenuItems({smClose, smSize});
-    EXPECT_THROW(ReadComponentFromText("object Form1: TForm\nend\n", &form, fillRoot), EDelSysMenuItemError);
+    EXPECT_THROW(items->Loaded(), EDelSysMenuItemError);
     EXPECT_EQ(Commands(form), (std::vector<UINT>{SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0}));
     // Commands deleted before the failing one stay deleted.
     TForm second(nullptr);
-    auto* partial = new TKIVSysMenuItems(&second);
+    auto* partial = new TLoadableItems(&second);
     DeleteMenu(GetSystemMenu(second.Handle(), 0), SC_SIZE, MF_BYCOMMAND);
     partial->SetSysMenuItems({smClose, smMove, smSize});
-    EXPECT_THROW(ReadComponentFromText("object Form2: TForm\nend\n", &second, fillRoot), EDelSysMenuItemError);
+    EXPECT_THROW(partial->Loaded(), EDelSysMenuItemError);
     EXPECT_EQ(Commands(second), (std::vector<UINT>{SC_RESTORE, SC_MINIMIZE, SC_MAXIMIZE, 0}));
 }
 
@@ -159,7 +181,7 @@ TEST_F(SysMenuTest, RemovedCommandsAreRefusedToTheUser) {
     TRect wr;
     GetWindowRect(form->Handle(), wr);
     // Alt+F4 and a click on the close box close nothing.
-    Desktop().PressKey(VK_F4, ssAlt);
+    Desktop().PressKey(VK_F4, {ssAlt});
     Desktop().ReleaseKey(VK_F4);
     const int closeX = wr.Right - 4 - 2 - 8, captionY = wr.Top + 4 + 8;
     Desktop().Click(closeX, captionY);

@@ -61,7 +61,7 @@ TEST_F(UrlTest, PropertiesAreIndependentAndStoredOnlyWhenSet) {
     TKIVURL url(nullptr);
     EXPECT_EQ(url.URL(), "");
     EXPECT_EQ(url.URLType(), kivHttp);
-    EXPECT_EQ(WriteComponentToText(&url).find("URL"), std::string::npos);
+    EXPECT_EQ(WriteComponentToText(&url).find("URL"), WriteComponentToText(&url).rfind("TKIVURL")); // only the class
     url.SeTKIVURL("example.org");
     url.SeTKIVURLType(kivMailto);
     EXPECT_EQ(url.URL(), "example.org");

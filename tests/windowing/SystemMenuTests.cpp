@@ -16,8 +16,12 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         w = log.Make("W", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 300, 200));
-        log.Only({WM_CLOSE});
-        log.On("W", [](HWND, TMessage& m) { return m.Msg == WM_CLOSE; }); // noted, never destroys
+        log.Only({WM_NULL}); // only the notes below
+        log.On("W", [this](HWND, TMessage& m) {
+            if (m.Msg != WM_CLOSE) return false;
+            log.Note("W:CLOSE"); // noted, never destroys
+            return true;
+        });
         Application->ProcessMessages();
         GetWindowRect(w, start);
         log.Take();
@@ -63,7 +67,7 @@ TEST_F(SystemMenu, TheCloseBoxIsGreyedWhenCloseIsDeleted) {
     auto pixel = [&] {
         Application->ProcessMessages();
         std::unique_ptr<TBitmap> screen(CaptureScreen());
-        return screen->Canvas()->Pixels(cx, cy);
+        return screen->Pixels(cx, cy);
     };
     EXPECT_EQ(pixel(), ColorToRGB(clBtnText));
     Delete(SC_CLOSE);
@@ -114,7 +118,6 @@ TEST_F(SystemMenu, TheMenuOpensFromTheIconAndAltSpaceWithTheCommandsLeft) {
 }
 
 TEST_F(SystemMenu, ACommandChosenFromTheMenuIsCarriedOut) {
-    log.Only({WM_CLOSE});
     Application->OnIdle = [&](TObject*, bool&) {
         if (!MenuTrackingActive()) return;
         // Close is the last line: Up from the top wraps to it.
