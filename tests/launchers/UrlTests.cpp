@@ -61,7 +61,9 @@ TEST_F(UrlTest, PropertiesAreIndependentAndStoredOnlyWhenSet) {
     TKIVURL url(nullptr);
     EXPECT_EQ(url.URL(), "");
     EXPECT_EQ(url.URLType(), kivHttp);
-    EXPECT_EQ(WriteComponentToText(&url).find("URL"), WriteComponentToText(&url).rfind("TKIVURL")); // only the class
+    const std::string fresh = WriteComponentToText(&url);
+    EXPECT_EQ(fresh.find("URL ="), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("URLType"), std::string::npos) << fresh;
     url.SeTKIVURL("example.org");
     url.SeTKIVURLType(kivMailto);
     EXPECT_EQ(url.URL(), "example.org");
