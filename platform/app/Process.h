@@ -27,8 +27,9 @@ constexpr intptr_t ShellExecuteStarted = 42;
 // path, or a name looked up in PATH); "xdg-open" when it is not set or empty.
 constexpr const char* UrlOpenerVariable = "VCL_URL_OPENER";
 // The environment variable through which a started program learns the show command of its
-// first window (the decimal SW_* value). Programs built on this library honour it
-// (Application->InitialShowCommand()); other programs have no such channel and ignore it.
+// first window (the decimal SW_* value). Programs built on this library honour it (their first
+// captioned top-level window is shown that way, see StartupShowCommand in windowing/Window.h);
+// other programs have no such channel on this platform and ignore it.
 constexpr const char* ShowCommandVariable = "VCL_SHOWCMD";
 
 // A started program. It is reaped by the message loops (or by WaitFor) when it ends; the object

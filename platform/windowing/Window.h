@@ -99,6 +99,13 @@ HWND ChildWindowFromPoint(HWND parent, TPoint clientPt);
 
 // ---- Visibility and state ----
 BOOL ShowWindow(HWND hwnd, int cmd); // returns whether it was visible before
+// The show command the program was started with (the environment variable VCL_SHOWCMD, set by
+// the program that started it; -1 when none). The first ShowWindow of a top-level window with a
+// caption that asks for SW_SHOW, SW_SHOWNORMAL or SW_SHOWDEFAULT uses it instead, once, as
+// the program's first window takes the show command it was started with.
+int StartupShowCommand();
+// Sets it (-1: none left); for tests.
+void SetStartupShowCommand(int cmd);
 BOOL IsWindowVisible(HWND hwnd);     // it and every ancestor have WS_VISIBLE
 BOOL EnableWindow(HWND hwnd, BOOL enable); // returns whether it was disabled before
 BOOL IsWindowEnabled(HWND hwnd);

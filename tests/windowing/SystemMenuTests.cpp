@@ -130,3 +130,21 @@ TEST_F(SystemMenu, ACommandChosenFromTheMenuIsCarriedOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SystemMenu, TheFirstCaptionedWindowShownTakesTheStartupShowCommand) {
+    SetStartupShowCommand(SW_SHOWMAXIMIZED);
+    HWND tool = log.Make("T", WS_POPUP, Bounds(0, 0, 50, 50)); // no caption: not the program's window
+    ShowWindow(tool, SW_SHOW);
+    EXPECT_FALSE(IsZoomed(tool));
+    HWND first = log.Make("F", WS_OVERLAPPEDWINDOW, Bounds(10, 10, 200, 100));
+    ShowWindow(first, SW_SHOW);
+    EXPECT_TRUE(IsZoomed(first));
+    EXPECT_EQ(StartupShowCommand(), -1); // used once
+    HWND second = log.Make("S", WS_OVERLAPPEDWINDOW, Bounds(10, 10, 200, 100));
+    ShowWindow(second, SW_SHOW);
+    EXPECT_FALSE(IsZoomed(second));
+}
+
+} // namespace
