@@ -16,6 +16,7 @@ int Run(const std::filesystem::path& out) {
     using namespace vcl;
     std::filesystem::create_directories(out);
     Desktop().SetScreenSize(800, 600);
+    SetWindowsDir(out.string()); // the gallery's own INI file lives beside its pictures
 
     gallery::GalleryForm g = gallery::BuildMainForm();
     std::unique_ptr<TForm> owner(g.form);

@@ -1,5 +1,6 @@
 #include "windowing/Backend.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 
@@ -33,8 +34,11 @@ void TBackend::SetScreenSize(int width, int height) {
     screen_.Resize(width, height, ColorRefToPixel(GetSysColor(COLOR_BACKGROUND)));
 }
 
-void TBackend::WaitForInput() {
-    throw EWouldBlock("The headless desktop has no input left to wait for: queue input with vcl::Desktop() first");
+void TBackend::WaitForInput(std::vector<pollfd>& extra) {
+    if (extra.empty())
+        throw EWouldBlock("The headless desktop has no input left to wait for: queue input with vcl::Desktop() first");
+    while (poll(extra.data(), extra.size(), -1) < 0 && errno == EINTR) {
+    }
 }
 
 std::unique_ptr<TBackend> CreateBackend(const std::string& name) {

@@ -3,8 +3,11 @@
 // from it and override what they do differently. One factory picks the backend.
 #pragma once
 
+#include <poll.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/Surface.h"
 #include "windowing/Types.h"
@@ -31,9 +34,10 @@ public:
 
     // Moves input that arrived from outside into the input queue; true when some arrived.
     virtual bool PollInput() { return false; }
-    // Blocks until outside input arrives. The headless backend has none to wait for and throws
-    // EWouldBlock.
-    virtual void WaitForInput();
+    // Blocks until outside input arrives or one of `extra` (the message loop's wait sources, see
+    // AddWaitSource) becomes ready; the ready ones have their revents set. The headless backend
+    // has no input of its own: it waits on `extra` alone and throws EWouldBlock when that is empty.
+    virtual void WaitForInput(std::vector<pollfd>& extra);
 
     // Told about changes so that a backend with real windows can follow.
     virtual void PixelsChanged(const TRect& /*screenArea*/) {}

@@ -75,7 +75,15 @@ void Ring(TSurface& s, const TRegion& clip, const TRect& r, uint32_t topLeft, ui
 
 TRect Shrink(const TRect& r, int n) { return {r.Left + n, r.Top + n, r.Right - n, r.Bottom - n}; }
 
-void DrawCaptionButton(TSurface& s, const TRegion& clip, const TRect& r, int glyph) {
+void DrawCross(TSurface& s, const TRegion& clip, int cx, int cy, uint32_t ink) {
+    for (int i = -3; i <= 3; ++i) {
+        FillClipped(s, clip, {cx + i - 1, cy + i, cx + i + 1, cy + i + 1}, ink);
+        FillClipped(s, clip, {cx - i - 1, cy + i, cx - i + 1, cy + i + 1}, ink);
+    }
+}
+
+// A disabled button's glyph is embossed: highlight one pixel down and right, grey text over it.
+void DrawCaptionButton(TSurface& s, const TRegion& clip, const TRect& r, int glyph, bool enabled = true) {
     if (r.IsEmpty()) return;
     FillClipped(s, clip, r, SysColorPixel(COLOR_3DFACE));
     Ring(s, clip, r, SysColorPixel(COLOR_3DHILIGHT), SysColorPixel(COLOR_3DDKSHADOW));
@@ -84,9 +92,11 @@ void DrawCaptionButton(TSurface& s, const TRegion& clip, const TRect& r, int gly
     int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
     switch (glyph) {
     case 0: // close: a cross
-        for (int i = -3; i <= 3; ++i) {
-            FillClipped(s, clip, {cx + i - 1, cy + i, cx + i + 1, cy + i + 1}, ink);
-            FillClipped(s, clip, {cx - i - 1, cy + i, cx - i + 1, cy + i + 1}, ink);
+        if (enabled) {
+            DrawCross(s, clip, cx, cy, ink);
+        } else {
+            DrawCross(s, clip, cx + 1, cy + 1, SysColorPixel(COLOR_3DHILIGHT));
+            DrawCross(s, clip, cx, cy, SysColorPixel(COLOR_GRAYTEXT));
         }
         break;
     case 1: // maximise: a box with a thick top
@@ -201,7 +211,7 @@ void DrawFrame(Wnd* w) {
         FillClipped(s, clip, l.Caption, SysColorPixel(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         FillClipped(s, clip, {l.Caption.Left, l.Caption.Bottom, l.Caption.Right, l.Caption.Bottom + 1},
                     SysColorPixel(COLOR_3DFACE));
-        DrawCaptionButton(s, clip, l.Close, 0);
+        DrawCaptionButton(s, clip, l.Close, 0, SystemMenuOffers(w->h(), SC_CLOSE));
         DrawCaptionButton(s, clip, l.Max, 1);
         DrawCaptionButton(s, clip, l.Min, 2);
         TRect textArea{l.Icon.IsEmpty() ? l.Caption.Left + 2 : l.Icon.Right + 2, l.Caption.Top,
@@ -429,7 +439,19 @@ LRESULT DefWindowProc(HWND hwnd, TMessage& m) {
     }
     case WM_SYSCOMMAND: {
         UINT cmd = static_cast<UINT>(m.WParam) & 0xFFF0;
+        // A command taken out of the window's system menu is not carried out.
+        if ((cmd == SC_CLOSE || cmd == SC_MOVE || cmd == SC_SIZE) && !SystemMenuOffers(hwnd, cmd)) break;
         switch (cmd) {
+        case SC_KEYMENU:
+        case SC_MOUSEMENU: {
+            // The menu opens under the caption icon (or the window's top-left corner).
+            CaptionLayout l = Layout(w);
+            TRect wr = ScreenRect(w);
+            TPoint at = l.Icon.IsEmpty() ? TPoint{wr.Left + l.Border, l.HasCaption ? l.Caption.Bottom + 1 : wr.Top}
+                                         : TPoint{l.Icon.Left, l.Caption.Bottom + 1};
+            if (UINT chosen = TrackSystemMenu(hwnd, at)) PostMessage(hwnd, WM_SYSCOMMAND, chosen, 0);
+            break;
+        }
         case SC_MOVE:
         case SC_SIZE:
             if (!(w->Style & WS_MAXIMIZE) || cmd == SC_MOVE)
@@ -465,7 +487,9 @@ LRESULT DefWindowProc(HWND hwnd, TMessage& m) {
             SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, PointToLParam(pt));
         } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
             SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE | static_cast<UINT>(hit - HTLEFT + 1), PointToLParam(pt));
-        } else if (hit == HTCLOSE || hit == HTMAXBUTTON || hit == HTMINBUTTON) {
+        } else if (hit == HTSYSMENU) {
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, PointToLParam(pt));
+        } else if ((hit == HTCLOSE && SystemMenuOffers(hwnd, SC_CLOSE)) || hit == HTMAXBUTTON || hit == HTMINBUTTON) {
             w->NcPressedHit = hit;
         }
         break;
@@ -499,6 +523,8 @@ LRESULT DefWindowProc(HWND hwnd, TMessage& m) {
     case WM_SYSKEYDOWN:
         if (m.WParam == VK_F4 && (m.LParam & AltMask))
             SendMessage(GetTopLevel(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (m.WParam == VK_SPACE && (m.LParam & AltMask))
+            SendMessage(GetTopLevel(hwnd), WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
         break;
     default:
         break;

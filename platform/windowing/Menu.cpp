@@ -19,18 +19,22 @@ Menu* FindMenu(HMENU menu) {
 HMENU MenuHandle(uintptr_t v) { return reinterpret_cast<HMENU>(v); }
 
 // The commands of the window menu for a style. Features the frame lacks are left out: no sizing
-// frame, no Size; no minimise or maximise box, no Minimize / Maximize, and no Restore when it has
-// neither. MDI children end with Next.
+// frame, no Size; a tool window, and a dialog frame with neither a minimise nor a maximise box,
+// have no Restore / Minimize / Maximize. Other windows have all three, the one whose box is
+// missing greyed (GetMenuState). MDI children end with Next.
 std::vector<Menu::Item> StandardItems(DWORD style, DWORD exStyle) {
     std::vector<Menu::Item> items;
     bool mdi = (exStyle & WS_EX_MDICHILD) != 0;
-    bool minBox = (style & WS_MINIMIZEBOX) && !(exStyle & WS_EX_TOOLWINDOW);
-    bool maxBox = (style & WS_MAXIMIZEBOX) && !(exStyle & WS_EX_TOOLWINDOW);
-    if (minBox || maxBox) items.push_back({SC_RESTORE, "&Restore", 0});
+    bool tool = (exStyle & WS_EX_TOOLWINDOW) != 0;
+    bool anyBox = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
+    bool sizeCommands = !tool && (anyBox || !(exStyle & WS_EX_DLGMODALFRAME));
+    if (sizeCommands) items.push_back({SC_RESTORE, "&Restore", 0});
     items.push_back({SC_MOVE, "&Move", 0});
     if (style & WS_THICKFRAME) items.push_back({SC_SIZE, "&Size", 0});
-    if (minBox) items.push_back({SC_MINIMIZE, "Mi&nimize", 0});
-    if (maxBox) items.push_back({SC_MAXIMIZE, "Ma&ximize", 0});
+    if (sizeCommands) {
+        items.push_back({SC_MINIMIZE, "Mi&nimize", 0});
+        items.push_back({SC_MAXIMIZE, "Ma&ximize", 0});
+    }
     items.push_back({0, "", MF_SEPARATOR});
     items.push_back({SC_CLOSE, mdi ? "&Close\tCtrl+F4" : "&Close\tAlt+F4", MF_DEFAULT});
     if (mdi) {
@@ -89,9 +93,41 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
     if (!m) return 0;
     int i = IndexOf(m, item, flags);
     if (i < 0) return 0;
+    const UINT id = m->Items[static_cast<size_t>(i)].Id;
     m->Items.erase(m->Items.begin() + i);
+    // The close box shows whether Close is still there.
+    if (id == SC_CLOSE)
+        if (Wnd* w = MenuOwner(m)) RedrawWindow(w->h(), nullptr, RDW_INVALIDATE | RDW_FRAME);
     return 1;
 }
+
+BOOL SystemMenuOffers(HWND hwnd, UINT command) {
+    Wnd* w = Find(hwnd);
+    if (!w) return 0;
+    Menu* m = w->SysMenu ? FindMenu(MenuHandle(w->SysMenu)) : nullptr;
+    if (!m) return 1; // the standard menu, untouched
+    return IndexOf(m, command, MF_BYCOMMAND) >= 0;
+}
+
+namespace {
+TSystemMenuTracker& Tracker() {
+    static TSystemMenuTracker tracker;
+    return tracker;
+}
+} // namespace
+
+void SetSystemMenuTracker(TSystemMenuTracker tracker) { Tracker() = std::move(tracker); }
+
+namespace wm {
+
+UINT TrackSystemMenu(HWND hwnd, TPoint screenPt) {
+    HMENU menu = GetSystemMenu(hwnd, 0);
+    if (!menu || !Tracker()) return 0;
+    auto tracker = Tracker();
+    return tracker(hwnd, menu, screenPt);
+}
+
+} // namespace wm
 
 BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) { return DeleteMenu(menu, item, flags); }
 
@@ -118,7 +154,8 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     UINT state = it.Flags & (MF_SEPARATOR | MF_DEFAULT | MF_CHECKED | MF_GRAYED | MF_DISABLED);
     if (Wnd* w = MenuOwner(m)) {
         bool max = (w->Style & WS_MAXIMIZE) != 0, min = (w->Style & WS_MINIMIZE) != 0;
-        bool grey = (it.Id == SC_RESTORE && !max && !min) ||
+        bool grey = (it.Id == SC_RESTORE && !max && !min) || (it.Id == SC_MINIMIZE && !(w->Style & WS_MINIMIZEBOX)) ||
+                    (it.Id == SC_MAXIMIZE && !(w->Style & WS_MAXIMIZEBOX)) ||
                     ((it.Id == SC_MOVE || it.Id == SC_SIZE || it.Id == SC_MAXIMIZE) && max) ||
                     ((it.Id == SC_MINIMIZE || it.Id == SC_MOVE || it.Id == SC_SIZE) && min);
         if (grey) state |= MF_GRAYED;

@@ -180,7 +180,7 @@ inline const HWND HWND_THREADONLY = HwndFromValue(static_cast<uintptr_t>(-1));
 // ShowWindow.
 constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_NORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3,
               SW_MAXIMIZE = 3, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5, SW_MINIMIZE = 6, SW_SHOWMINNOACTIVE = 7,
-              SW_SHOWNA = 8, SW_RESTORE = 9;
+              SW_SHOWNA = 8, SW_RESTORE = 9, SW_SHOWDEFAULT = 10;
 // WM_SIZE types.
 constexpr WPARAM SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
 

@@ -1,7 +1,11 @@
 // The message queue, input translation (raw input to window messages), dispatch and the mouse
 // tracking that produces CM_MOUSEENTER / CM_MOUSELEAVE.
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "windowing/Queue.h"
 #include "windowing/WindowManagerInternal.h"
@@ -268,6 +272,10 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return SendMessage(hwnd, m);
 }
 
+namespace {
+bool CheckWaitSources();
+} // namespace
+
 BOOL PeekMessage(TMsg& out, HWND hwnd, UINT minMsg, UINT maxMsg, UINT removeFlags) {
     State& s = S();
     bool remove = (removeFlags & PM_REMOVE) != 0;
@@ -285,6 +293,7 @@ BOOL PeekMessage(TMsg& out, HWND hwnd, UINT minMsg, UINT maxMsg, UINT removeFlag
         return true;
     };
     Backend().PollInput();
+    CheckWaitSources();
     for (auto it = s.Posted.begin(); it != s.Posted.end(); ++it) {
         if (!matches(*it)) continue;
         out = *it;
@@ -341,11 +350,89 @@ bool AnythingWaiting() {
 
 } // namespace
 
+// ---- Wait sources ----
+
+namespace {
+
+struct WaitSource {
+    int Id;
+    int Fd;
+    std::shared_ptr<std::function<void()>> Ready;
+};
+
+std::vector<WaitSource>& WaitSources() {
+    static std::vector<WaitSource> sources;
+    return sources;
+}
+
+std::vector<pollfd> WaitSourceSet() {
+    std::vector<pollfd> set;
+    for (const WaitSource& w : WaitSources()) set.push_back({w.Fd, POLLIN, 0});
+    return set;
+}
+
+// Runs the callbacks of the sources `set` found ready (matched by id, since a callback may remove
+// other sources); true when any ran.
+bool RunReadySources(const std::vector<pollfd>& set, const std::vector<int>& ids) {
+    bool any = false;
+    for (size_t i = 0; i < set.size(); ++i) {
+        if (!set[i].revents) continue;
+        auto& sources = WaitSources();
+        auto it = std::find_if(sources.begin(), sources.end(), [&](const WaitSource& w) { return w.Id == ids[i]; });
+        if (it == sources.end()) continue;
+        auto ready = it->Ready; // kept alive while it runs, even if it removes itself
+        (*ready)();
+        any = true;
+    }
+    return any;
+}
+
+std::vector<int> WaitSourceIds() {
+    std::vector<int> ids;
+    for (const WaitSource& w : WaitSources()) ids.push_back(w.Id);
+    return ids;
+}
+
+// Looks at the wait sources without blocking.
+bool CheckWaitSources() {
+    if (WaitSources().empty()) return false;
+    std::vector<pollfd> set = WaitSourceSet();
+    std::vector<int> ids = WaitSourceIds();
+    if (poll(set.data(), set.size(), 0) <= 0) return false;
+    return RunReadySources(set, ids);
+}
+
+// Blocks until outside input arrives or a wait source is ready; true when a source was.
+bool WaitOutside() {
+    std::vector<pollfd> set = WaitSourceSet();
+    std::vector<int> ids = WaitSourceIds();
+    Backend().WaitForInput(set);
+    return RunReadySources(set, ids);
+}
+
+} // namespace
+
+int AddWaitSource(int fd, std::function<void()> ready) {
+    static int next = 0;
+    const int id = ++next;
+    WaitSources().push_back({id, fd, std::make_shared<std::function<void()>>(std::move(ready))});
+    return id;
+}
+
+void RemoveWaitSource(int id) {
+    auto& sources = WaitSources();
+    sources.erase(std::remove_if(sources.begin(), sources.end(), [id](const WaitSource& w) { return w.Id == id; }),
+                  sources.end());
+}
+
+int WaitSourceCount() { return static_cast<int>(WaitSources().size()); }
+
 BOOL WaitMessage() {
-    // The headless backend throws from WaitForInput; a real one blocks until events arrive
-    // (some of which, like exposures, queue nothing).
+    // The headless backend throws from WaitForInput unless a wait source can wake it; a real one
+    // blocks until events arrive (some of which, like exposures, queue nothing).
     while (!AnythingWaiting()) {
-        if (!Backend().PollInput()) Backend().WaitForInput();
+        if (CheckWaitSources()) return 1;
+        if (!Backend().PollInput() && WaitOutside()) return 1;
     }
     return 1;
 }
@@ -355,7 +442,7 @@ int GetMessage(TMsg& msg, HWND hwnd, UINT minMsg, UINT maxMsg) {
         if (hwnd && hwnd != HWND_THREADONLY && !Find(hwnd)) return -1;
         if (PeekMessage(msg, hwnd, minMsg, maxMsg, PM_REMOVE)) return msg.message == WM_QUIT ? 0 : 1;
         // Everything queued has been looked at; only new input from outside can help.
-        if (!Backend().PollInput()) Backend().WaitForInput();
+        if (!Backend().PollInput()) WaitOutside();
     }
 }
 

@@ -2,6 +2,8 @@
 // quit request, retrieved in that order, and sent messages that run at once.
 #pragma once
 
+#include <functional>
+
 #include "core/Exceptions.h"
 #include "windowing/Types.h"
 
@@ -41,6 +43,16 @@ DWORD GetMessageTime();
 TPoint GetMessagePos();
 // Milliseconds of the backend's clock (the headless desktop's clock is virtual).
 DWORD GetTickCount();
+
+// A file descriptor that the message loops wait on together with the backend's input (a started
+// program's process descriptor, say): when it is readable, `ready` runs, from PeekMessage (which
+// looks without blocking) or from a wait in WaitMessage / GetMessage. WaitMessage returns after a
+// source was ready even when no message came, so that a loop can look at what changed. The
+// callback may remove any source, itself included, but must not run a message loop. Returns an
+// id for RemoveWaitSource.
+int AddWaitSource(int fd, std::function<void()> ready);
+void RemoveWaitSource(int id);
+int WaitSourceCount();
 
 // Counts of what is waiting, for tests and loops.
 int PostedMessageCount();

@@ -99,6 +99,13 @@ HWND ChildWindowFromPoint(HWND parent, TPoint clientPt);
 
 // ---- Visibility and state ----
 BOOL ShowWindow(HWND hwnd, int cmd); // returns whether it was visible before
+// The show command the program was started with (the environment variable VCL_SHOWCMD, set by
+// the program that started it; -1 when none). The first ShowWindow of a top-level window with a
+// caption that asks for SW_SHOW, SW_SHOWNORMAL or SW_SHOWDEFAULT uses it instead, once, as
+// the program's first window takes the show command it was started with.
+int StartupShowCommand();
+// Sets it (-1: none left); for tests.
+void SetStartupShowCommand(int cmd);
 BOOL IsWindowVisible(HWND hwnd);     // it and every ancestor have WS_VISIBLE
 BOOL EnableWindow(HWND hwnd, BOOL enable); // returns whether it was disabled before
 BOOL IsWindowEnabled(HWND hwnd);
@@ -161,6 +168,15 @@ int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int pos);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags); // 0xFFFFFFFF when absent
 std::string GetMenuString(HMENU menu, UINT item, UINT flags);
+// Whether the window's system menu offers the command (SC_CLOSE, SC_MOVE, ...): a window whose
+// system menu lost a command no longer carries it out for the user either (no Close: the close
+// box is greyed and Alt+F4 does nothing; no Move: the caption does not drag; no Size: the frame
+// does not size). A window that never had its menu changed offers what its style calls for.
+BOOL SystemMenuOffers(HWND hwnd, UINT command);
+// Shows a window's system menu with its top-left corner at a screen point and returns the command
+// chosen (0 for none). The controls layer installs the menu it shows; without one nothing shows.
+using TSystemMenuTracker = std::function<UINT(HWND hwnd, HMENU menu, TPoint screenPt)>;
+void SetSystemMenuTracker(TSystemMenuTracker tracker);
 
 // ---- Capture, focus, activation ----
 HWND SetCapture(HWND hwnd); // returns the previous capture window

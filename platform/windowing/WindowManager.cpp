@@ -1,6 +1,7 @@
 // The window manager: window records, the tree and z-order, geometry, visibility, painting and
 // device contexts, capture, focus and activation.
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 
 #include "graphics/Bitmap.h"
@@ -1107,12 +1108,35 @@ HWND ChildWindowFromPoint(HWND parent, TPoint clientPt) {
 
 // ---- Visibility and state ----
 
+namespace {
+
+int& StartupShowSlot() {
+    static int cmd = [] {
+        const char* env = std::getenv("VCL_SHOWCMD");
+        if (!env || !*env) return -1;
+        char* end = nullptr;
+        const long v = std::strtol(env, &end, 10);
+        return *end == 0 && v >= SW_HIDE && v <= SW_SHOWDEFAULT ? static_cast<int>(v) : -1;
+    }();
+    return cmd;
+}
+
+} // namespace
+
+int StartupShowCommand() { return StartupShowSlot(); }
+void SetStartupShowCommand(int cmd) { StartupShowSlot() = cmd; }
+
 BOOL ShowWindow(HWND hwnd, int cmd) {
     Wnd* w = Find(hwnd);
     if (!w || w == S().Desktop) return 0;
     uintptr_t handle = w->Handle;
     bool wasVisible = (w->Style & WS_VISIBLE) != 0;
     bool topLevel = IsTopLevel(w);
+    if (topLevel && (w->Style & WS_CAPTION) == WS_CAPTION && StartupShowSlot() >= 0 &&
+        (cmd == SW_SHOW || cmd == SW_SHOWNORMAL || cmd == SW_SHOWDEFAULT)) {
+        cmd = StartupShowSlot(); // the program's first window takes it, once
+        StartupShowSlot() = -1;
+    }
     State& s = S();
     if (cmd == SW_HIDE) {
         if (!wasVisible) return 0;

@@ -135,6 +135,9 @@ void InvalidateScreenArea(const TRegion& area);
 // Turns the next raw input event into messages; false when none was left.
 bool CookOneInput();
 void RunMouseTracking(TPoint screenPt);
+// Shows the window's system menu at a screen point (through the installed tracker); the command
+// chosen, 0 for none.
+UINT TrackSystemMenu(HWND hwnd, TPoint screenPt);
 // The window under a screen point. For input, a disabled top-level window under the point stops
 // the search (null) instead of letting the point through to what lies beneath.
 uintptr_t HitWindow(TPoint screenPt, int* hitCode, bool forInput = false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace kiv {
@@ -23,6 +24,20 @@ int ReadCoordinate(const vcl::TIniFile& ini, const char* key, int def) {
 // and the difference of two of them does not always fit in 32 bits (the half always does).
 int CentredOffset(int screen, int form) {
     return static_cast<int>((static_cast<int64_t>(screen) - form) / 2);
+}
+
+// The characters of a UTF-8 text: a well-formed sequence is one character, and so is each byte that
+// does not belong to one (a name that is not UTF-8 is never counted short).
+size_t CharacterCount(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        size_t n = 1;
+        while (n < length && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        i += n == length ? length : 1;
+    }
+    return count;
 }
 
 } // namespace
@@ -57,7 +72,7 @@ void TKIVFormPosition::SetIniFileName(const std::string& value) {
     const size_t slash = value.rfind('/');
     const std::string_view fileName = std::string_view(value).substr(slash == std::string::npos ? 0 : slash + 1);
     const size_t dot = fileName.rfind('.');
-    if (dot == std::string_view::npos || fileName.substr(dot) != ".ini" || value.size() > 12) return;
+    if (dot == std::string_view::npos || fileName.substr(dot) != ".ini" || CharacterCount(value) > 12) return;
     std::string lower = value;
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -30,7 +30,7 @@ public:
     TIniFileDirectory IniFileDirectory() const { return iniFileDirectory_; }
     void SetIniFileDirectory(TIniFileDirectory value);
     const std::string& IniFileName() const { return iniFileName_; }
-    // Accepts only a name of at most 12 characters whose extension is ".ini" in lower case and
+    // Accepts only a name of at most 12 characters (code points, not bytes) whose extension is ".ini" in lower case and
     // stores it lower-cased; any other name is ignored without a message.
     void SetIniFileName(const std::string& value);
     bool SaveDimension() const { return saveDimension_; }

@@ -7,7 +7,38 @@
 
 namespace kiv {
 
-// The component classes of the unit are declared here.
+// The scheme put in front of the address.
+enum TKIVURLType { kivFile, kivFtp, kivGopher, kivHttp, kivHttps, kivMailto, kivNews, kivTelnet, kivWais };
+VCL_ENUM_TYPE(TKIVURLType, "kivFile", "kivFtp", "kivGopher", "kivHttp", "kivHttps", "kivMailto", "kivNews",
+              "kivTelnet", "kivWais")
+
+// The prefix Execute puts in front of URL for each scheme ("http://", "mailto:", ...).
+const char* URLPrefix(TKIVURLType type);
+
+// A non-visual component that hands an address to the desktop's opener (vcl::ShellExecute): the
+// prefix of URLType followed by URL, exactly as stored (nothing is trimmed, encoded or checked;
+// a scheme already in URL is prefixed again). The address is passed whole, whatever its length,
+// as one argument of the opener; no shell sees it.
+class TKIVURL : public vcl::TComponent {
+    VCL_CLASS(TKIVURL, vcl::TComponent)
+public:
+    explicit TKIVURL(vcl::TComponent* AOwner);
+
+    const std::string& URL() const { return url_; }
+    void SeTKIVURL(const std::string& value);
+    TKIVURLType URLType() const { return urlType_; }
+    void SeTKIVURLType(TKIVURLType value);
+
+    // The address Execute hands over: URLPrefix(URLType) + URL.
+    std::string Address() const;
+    // Opens the address with SW_SHOWNOACTIVATE; true when the opener took it (a result above
+    // 32). An empty URL returns false without calling the opener. Failures are not raised.
+    bool Execute();
+
+private:
+    std::string url_;
+    TKIVURLType urlType_ = kivHttp;
+};
 
 } // namespace kiv
 

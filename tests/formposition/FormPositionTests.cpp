@@ -77,6 +77,10 @@ TEST_F(FormPositionTest, OnlyShortLowerCaseIniNamesAreAcceptedAndStoredLowerCase
         {"otherExtension", "settings.cfg", "Form1.ini"},
         {"thirteenCharacters", "abcdefghi.ini", "Form1.ini"},
         {"twelveCharacters", "abcdefgh.ini", "abcdefgh.ini"},
+        // Characters are counted, not bytes (the A with diaeresis takes two bytes).
+        {"twelveCharactersOneNonAscii", "\xC3\x84" "BCDEFGH.ini", "\xC3\x84" "bcdefgh.ini"},
+        {"thirteenCharactersOneNonAscii", "\xC3\x84" "BCDEFGHI.ini", "Form1.ini"},
+        {"bytesThatAreNotUtf8CountOneEach", "\x80\x80\x80\x80\x80\x80\x80\x80\x80.ini", "Form1.ini"},
         {"noExtension", "settings", "Form1.ini"},
         {"extensionIsTheLastDot", "a.ini.bak", "Form1.ini"},
         {"dotInDirectoryOnly", "d.ini/x", "Form1.ini"},

@@ -199,7 +199,9 @@ TEST_F(Windows, SystemMenuCommandsFollowTheStyle) {
         {"sizeable", WS_OVERLAPPEDWINDOW, 0,
          {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, sep, SC_CLOSE}},
         {"single, minimise box only", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
-         {SC_RESTORE, SC_MOVE, SC_MINIMIZE, sep, SC_CLOSE}},
+         {SC_RESTORE, SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE, sep, SC_CLOSE}}, // Maximize greyed
+        {"sizeable without boxes", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0,
+         {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, sep, SC_CLOSE}},
         {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, {SC_MOVE, sep, SC_CLOSE}},
         {"sizeable tool window", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
          WS_EX_TOOLWINDOW, {SC_MOVE, SC_SIZE, sep, SC_CLOSE}},
@@ -251,6 +253,11 @@ TEST_F(Windows, SystemMenuGreysCommandsByWindowState) {
     EXPECT_EQ(GetWindowBounds(w), Bounds(10, 10, 100, 100));
     SendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(IsWindow(w));
+    // The command of a missing box is there, greyed.
+    HWND minOnly = log.Make("M", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, Bounds(10, 10, 100, 100));
+    HMENU mm = GetSystemMenu(minOnly, 0);
+    EXPECT_TRUE(GetMenuState(mm, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(mm, SC_MINIMIZE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 TEST_F(Windows, ButtonStyleMessageChangesOnlyTheTypeBits) {

@@ -1,6 +1,8 @@
 #include "backends/x11/X11Backend.h"
 
-#include <sys/select.h>
+#include <poll.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
@@ -283,15 +285,19 @@ bool TX11Backend::PollInput() {
     return any;
 }
 
-void TX11Backend::WaitForInput() {
-    int fd = ConnectionNumber(impl_->display);
+void TX11Backend::WaitForInput(std::vector<pollfd>& extra) {
+    // The display connection and the loop's wait sources together, so that neither is polled.
     XFlush(impl_->display);
+    std::vector<pollfd> set = extra;
+    set.push_back({ConnectionNumber(impl_->display), POLLIN, 0});
     while (!XPending(impl_->display)) {
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fd, &set);
-        select(fd + 1, &set, nullptr, nullptr, nullptr);
+        for (pollfd& p : set) p.revents = 0;
+        if (poll(set.data(), set.size(), -1) < 0 && errno != EINTR) break;
+        bool sourceReady = false;
+        for (size_t i = 0; i + 1 < set.size(); ++i) sourceReady = sourceReady || set[i].revents != 0;
+        if (sourceReady) break;
     }
+    for (size_t i = 0; i < extra.size(); ++i) extra[i].revents = set[i].revents;
     PollInput();
 }
 

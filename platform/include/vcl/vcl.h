@@ -57,6 +57,8 @@
 #include "app/Application.h"
 #include "app/Screen.h"
 #include "app/Paths.h"
+#include "app/CommandLine.h"
+#include "app/Process.h"
 #include "controls/ExtCtrls.h"
 #include "controls/StdCtrls.h"
 #include "controls/ListBox.h"
