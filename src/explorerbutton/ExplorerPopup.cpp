@@ -183,7 +183,8 @@ void TKIVExplorerPopup::Open(vcl::TControl* Control) {
 
     // The modal loop: every message is looked at before it is handled; a left press outside the
     // panel (client or frame area of any window) or the quit request closes the panel, and the
-    // message is still handled afterwards (WM_QUIT stays queued for the loops further out).
+    // message is still handled afterwards, by this loop or, when the closed window's release was
+    // posted before it, by the loop further out (WM_QUIT stays queued for the loops further out).
     ++loopDepth_;
     struct TLoopDepth {
         std::shared_ptr<bool> alive;
@@ -198,7 +199,9 @@ void TKIVExplorerPopup::Open(vcl::TControl* Control) {
             if (m.message == vcl::WM_QUIT) {
                 loopDone_ = true;
                 if (!undocked_) Close();
-            } else if (m.message == vcl::WM_LBUTTONDOWN || m.message == vcl::WM_NCLBUTTONDOWN) {
+            } else if (m.message == vcl::WM_LBUTTONDOWN || m.message == vcl::WM_NCLBUTTONDOWN ||
+                       m.message == vcl::WM_LBUTTONDBLCLK || m.message == vcl::WM_NCLBUTTONDBLCLK) {
+                // A quick second press arrives as a double click; it is a press all the same.
                 vcl::TPoint s = ClientOrigin();
                 vcl::TPoint c;
                 vcl::GetCursorPos(c);
