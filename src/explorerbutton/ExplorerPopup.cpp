@@ -203,8 +203,7 @@ void TKIVExplorerPopup::Open(vcl::TControl* Control) {
                        m.message == vcl::WM_LBUTTONDBLCLK || m.message == vcl::WM_NCLBUTTONDBLCLK) {
                 // A quick second press arrives as a double click; it is a press all the same.
                 vcl::TPoint s = ClientOrigin();
-                vcl::TPoint c;
-                vcl::GetCursorPos(c);
+                vcl::TPoint c = m.pt; // the pointer position of the press
                 // The right and bottom edge lines count as inside.
                 if (c.X < s.X || c.X > s.X + Width() || c.Y < s.Y || c.Y > s.Y + Height()) {
                     loopDone_ = true;
