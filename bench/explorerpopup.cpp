@@ -2,10 +2,10 @@
 // paint of its window and controls, a press outside, the close and the freeing of its window) per
 // iteration, beside one paint of the same panel with its controls onto a bitmap. The goal is an
 // open-close cycle of at most 20 paints; the ratio is reported as the counter "paints_per_cycle",
-// both measured in the same run on the headless desktop.
+// both measured in the same run on the headless desktop, in processor time of the thread.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "Kivexplbtn.h"
@@ -78,23 +78,29 @@ struct TPaintOnce {
     TBitmap canvasBitmap;
 };
 
+// Processor time of this thread: the ratio must not depend on what else the machine runs.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double SecondsPerPaint(TScene& scene) {
     TPaintOnce paint(scene);
     for (int i = 0; i < 20; ++i) paint.Paint(); // warm the glyph cache
-    const int n = 200;
-    auto start = std::chrono::steady_clock::now();
+    const int n = 1000;
+    double start = ThreadSeconds();
     for (int i = 0; i < n; ++i) paint.Paint();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+    return (ThreadSeconds() - start) / n;
 }
 
 void BM_PopupOpenClose(benchmark::State& state) {
     TScene scene;
     scene.Cycle(); // first use: classes registered, fonts loaded
     double paint = SecondsPerPaint(scene);
-    auto start = std::chrono::steady_clock::now();
+    double start = ThreadSeconds();
     for (auto _ : state) scene.Cycle();
-    double cycle =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+    double cycle = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
     state.counters["paints_per_cycle"] = cycle / paint;
 }
 BENCHMARK(BM_PopupOpenClose)->Unit(benchmark::kMicrosecond);
