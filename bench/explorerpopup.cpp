@@ -87,10 +87,12 @@ double ThreadSeconds() {
 
 double SecondsPerPaint(TScene& scene) {
     TPaintOnce paint(scene);
-    for (int i = 0; i < 20; ++i) paint.Paint(); // warm the glyph cache
+    for (int i = 0; i < 20; ++i)
+        paint.Paint(); // warm the glyph cache
     const int n = 1000;
     double start = ThreadSeconds();
-    for (int i = 0; i < n; ++i) paint.Paint();
+    for (int i = 0; i < n; ++i)
+        paint.Paint();
     return (ThreadSeconds() - start) / n;
 }
 
@@ -99,7 +101,8 @@ void BM_PopupOpenClose(benchmark::State& state) {
     scene.Cycle(); // first use: classes registered, fonts loaded
     double paint = SecondsPerPaint(scene);
     double start = ThreadSeconds();
-    for (auto _ : state) scene.Cycle();
+    for (auto _ : state)
+        scene.Cycle();
     double cycle = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
     state.counters["paints_per_cycle"] = cycle / paint;
 }
@@ -108,7 +111,8 @@ BENCHMARK(BM_PopupOpenClose)->Unit(benchmark::kMicrosecond);
 void BM_PopupPaint(benchmark::State& state) {
     TScene scene;
     TPaintOnce paint(scene);
-    for (auto _ : state) paint.Paint();
+    for (auto _ : state)
+        paint.Paint();
 }
 BENCHMARK(BM_PopupPaint)->Unit(benchmark::kMicrosecond);
 

@@ -15,7 +15,8 @@ using namespace vcl;
 namespace {
 
 // Runs the panel's modal loop, handing each pause (all queued input handled) to the next stage.
-void OpenWithStages(kiv::TKIVExplorerPopup* popup, TControl* anchor, std::vector<std::function<void()>> stages) {
+void OpenWithStages(kiv::TKIVExplorerPopup* popup, TControl* anchor,
+                    std::vector<std::function<void()>> stages) {
     auto next = std::make_shared<size_t>(0);
     auto list = std::make_shared<std::vector<std::function<void()>>>(std::move(stages));
     Application->OnIdle = [next, list](TObject*, bool& done) {
@@ -61,7 +62,9 @@ void AddExplorerPopups(GalleryForm& g) {
         button->SetParent(popup);
         button->SetBounds(10, y, 160, 21);
         button->SetCaption(caption);
-        button->OnClick = [&g, caption](TObject*) { g.SetStatus(std::string("Arrange ") + StripHotkey(caption)); };
+        button->OnClick = [&g, caption](TObject*) {
+            g.SetStatus(std::string("Arrange ") + StripHotkey(caption));
+        };
         y += 23;
     }
     popup->BeginLoading();
@@ -85,25 +88,25 @@ void AddExplorerPopups(GalleryForm& g) {
                                            }});
                        }});
     g.steps.push_back({"explorer-popup-floating", [&g, popup, tools] {
-                           OpenWithStages(
-                               popup, tools,
-                               {[popup] {
-                                    TRect docked;
-                                    GetWindowRect(popup->DockedHost()->Handle(), docked);
-                                    TPoint p = PressGripAndTearOff(popup);
-                                    // Away from the docked place and back onto it in the same drag:
-                                    // the window docks again (the pointer keeps its offset from the
-                                    // window's top-left: half the panel's width, 5 down).
-                                    Desktop().MoveMouse(p.X - 120, p.Y + 100);
-                                    Desktop().MoveMouse(docked.Left + popup->Width() / 2 + 3, docked.Top + 5 + 2);
-                                    Desktop().ReleaseMouse();
-                                },
-                                [&g, popup] {
-                                    g.snapshot("explorer-popup-redocked");
-                                    TPoint p = PressGripAndTearOff(popup);
-                                    Desktop().MoveMouse(p.X - 240, p.Y + 170);
-                                    Desktop().ReleaseMouse();
-                                }});
+                           OpenWithStages(popup, tools,
+                                          {[popup] {
+                                               TRect docked;
+                                               GetWindowRect(popup->DockedHost()->Handle(), docked);
+                                               TPoint p = PressGripAndTearOff(popup);
+                                               // Away from the docked place and back onto it in the same
+                                               // drag: the window docks again (the pointer keeps its offset
+                                               // from the window's top-left: half the panel's width, 5 down).
+                                               Desktop().MoveMouse(p.X - 120, p.Y + 100);
+                                               Desktop().MoveMouse(docked.Left + popup->Width() / 2 + 3,
+                                                                   docked.Top + 5 + 2);
+                                               Desktop().ReleaseMouse();
+                                           },
+                                           [&g, popup] {
+                                               g.snapshot("explorer-popup-redocked");
+                                               TPoint p = PressGripAndTearOff(popup);
+                                               Desktop().MoveMouse(p.X - 240, p.Y + 170);
+                                               Desktop().ReleaseMouse();
+                                           }});
                            g.SetStatus("Tools floating");
                        }});
 }

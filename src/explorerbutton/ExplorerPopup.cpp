@@ -141,8 +141,8 @@ void TKIVExplorerPopup::RemoveStrip() {
 void TKIVExplorerPopup::BuildDockedHost(int X, int Y) {
     vcl::TForm* host = vcl::TForm::CreateNew(this);
     dockedHost_ = host;
-    host->OnClose = vcl::TCloseEvent([this](TObject* s, TCloseAction& a) { DockedFormClose(s, a); }, "DockedFormClose",
-                                     this);
+    host->OnClose = vcl::TCloseEvent([this](TObject* s, TCloseAction& a) { DockedFormClose(s, a); },
+                                     "DockedFormClose", this);
     host->SetFormStyle(vcl::fsStayOnTop);
     host->Font()->Assign(Font());
     SetParent(host);
@@ -172,8 +172,9 @@ void TKIVExplorerPopup::Open(vcl::TControl* Control) {
     if (undockable_) AddStrip();
     SetHomeParent(Parent());
 
-    vcl::TPoint anchor = Control->Parent() ? Control->Parent()->ClientToScreen({Control->Left(), Control->Top()})
-                                           : vcl::TPoint{Control->Left(), Control->Top()};
+    vcl::TPoint anchor = Control->Parent()
+                             ? Control->Parent()->ClientToScreen({Control->Left(), Control->Top()})
+                             : vcl::TPoint{Control->Left(), Control->Top()};
     vcl::TPoint at = popup::PlaceDocked(anchor, Control->Height(), Width(), Height(), vcl::Screen->Width(),
                                         vcl::Screen->Height());
     BuildDockedHost(at.X, at.Y);
@@ -309,7 +310,8 @@ void TKIVExplorerPopup::Paint() {
     C->MoveTo(W - 1, 0);
     C->LineTo(W - 1, H - 1);
     C->LineTo(0, H - 1);
-    if (undockable_ && dockedHost_ && !Designing()) DrawGrip(gripHot_ ? vcl::clActiveCaption : vcl::clInactiveCaption);
+    if (undockable_ && dockedHost_ && !Designing())
+        DrawGrip(gripHot_ ? vcl::clActiveCaption : vcl::clInactiveCaption);
 }
 
 void TKIVExplorerPopup::DrawGrip(vcl::TColor Color) {
@@ -365,7 +367,8 @@ void TKIVExplorerPopup::TearOff() {
     auto* f = TKIVExplorerPopupForm::CreateNew(this);
     floating_ = f;
     std::weak_ptr<bool> formAlive = f->AliveToken();
-    f->OnClose = vcl::TCloseEvent([this](TObject* s, TCloseAction& a) { FormClose(s, a); }, "FormClose", this);
+    f->OnClose =
+        vcl::TCloseEvent([this](TObject* s, TCloseAction& a) { FormClose(s, a); }, "FormClose", this);
     vcl::TPoint c;
     vcl::GetCursorPos(c);
     // The pointer lands on the new window's title bar.

@@ -26,13 +26,15 @@ class TKIVExplorerPopupForm : public vcl::TForm {
 public:
     explicit TKIVExplorerPopupForm(vcl::TComponent* AOwner);
     // The class library's CreateNew: no form file.
-    static TKIVExplorerPopupForm* CreateNew(vcl::TComponent* AOwner) { return new TKIVExplorerPopupForm(AOwner); }
+    static TKIVExplorerPopupForm* CreateNew(vcl::TComponent* AOwner) {
+        return new TKIVExplorerPopupForm(AOwner);
+    }
 
-    int DockedLeft = 0;           // screen position of the docked window when the panel was torn off
+    int DockedLeft = 0; // screen position of the docked window when the panel was torn off
     int DockedTop = 0;
-    bool MovedAway = false;       // the window has been more than 40 pixels away from the docked place
-    bool RedockRequested = false; // the tear-off drag ended because the window came back
-    bool RedockEnabled = false;   // copy of Redockable; cleared once the tear-off drag has ended
+    bool MovedAway = false;        // the window has been more than 40 pixels away from the docked place
+    bool RedockRequested = false;  // the tear-off drag ended because the window came back
+    bool RedockEnabled = false;    // copy of Redockable; cleared once the tear-off drag has ended
     bool HideWhenInactive = false; // copy of HideInactive
 
     // Turns false when the window is destroyed (the panel checks it after nested loops).

@@ -7,21 +7,26 @@
 
 namespace kiv::popup {
 
-vcl::TPoint PlaceDocked(vcl::TPoint anchor, int anchorHeight, int panelWidth, int panelHeight, int screenWidth,
-                        int screenHeight) {
+vcl::TPoint PlaceDocked(vcl::TPoint anchor, int anchorHeight, int panelWidth, int panelHeight,
+                        int screenWidth, int screenHeight) {
     // 64-bit arithmetic: sizes read from a form file can be extreme and must not wrap around.
     long long x = anchor.X, y = static_cast<long long>(anchor.Y) + anchorHeight;
     if (screenHeight < y + panelHeight) y = y - anchorHeight - panelHeight;
     if (screenWidth < x + panelWidth) x = static_cast<long long>(screenWidth) - panelWidth;
     auto clampInt = [](long long v) {
-        return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
     return {clampInt(x), clampInt(y)};
 }
 
-bool InGrip(int x, int y, int width) { return x > 3 && x < width - 3 && y > 1 && y < 9; }
+bool InGrip(int x, int y, int width) {
+    return x > 3 && x < width - 3 && y > 1 && y < 9;
+}
 
-vcl::TRect GripBarRect(int width) { return {4, 2, width - 3, 10}; }
+vcl::TRect GripBarRect(int width) {
+    return {4, 2, width - 3, 10};
+}
 
 bool PastThreshold(int dx, int dy, int threshold) {
     double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);

@@ -14,8 +14,8 @@ constexpr int GripStrip = 10;
 // panel would pass the screen's bottom edge, moved left when it would pass the right edge. Only
 // the right and bottom edges are kept: a result left of or above the screen stays there.
 // anchor: the anchor's top-left corner on the screen.
-vcl::TPoint PlaceDocked(vcl::TPoint anchor, int anchorHeight, int panelWidth, int panelHeight, int screenWidth,
-                        int screenHeight);
+vcl::TPoint PlaceDocked(vcl::TPoint anchor, int anchorHeight, int panelWidth, int panelHeight,
+                        int screenWidth, int screenHeight);
 
 // The grip's hit area in client coordinates: 3 < x < width - 3 and 1 < y < 9.
 bool InGrip(int x, int y, int width);

@@ -25,10 +25,14 @@ struct LifetimeTest : PopupTest {
     }
     TComponent* Target(int victim) {
         switch (victim) {
-        case vPanel: return popup;
-        case vHome: return home;
-        case vAnchor: return anchor;
-        default: return form;
+        case vPanel:
+            return popup;
+        case vHome:
+            return home;
+        case vAnchor:
+            return anchor;
+        default:
+            return form;
         }
     }
     // What is still alive after the victim is gone.
@@ -49,7 +53,8 @@ TEST_F(LifetimeTest, FreeingThePanelItsHomeTheAnchorOrTheFormEndsCleanly) {
     };
     std::vector<Row> rows;
     for (int when : {wDocked, wFloating, wTearingOff})
-        for (int victim : {vPanel, vHome, vAnchor, vForm}) rows.push_back({victim, when});
+        for (int victim : {vPanel, vHome, vAnchor, vForm})
+            rows.push_back({victim, when});
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "victim " << r.victim << " when " << r.when);
         Fresh();
@@ -97,7 +102,8 @@ TEST_F(LifetimeTest, FreeingThePanelItsHomeTheAnchorOrTheFormEndsCleanly) {
         EXPECT_FALSE(host && IsWindow(host)) << "the docked window is gone";
         EXPECT_FALSE(floating && IsWindow(floating)) << "the floating window is gone";
         int shown = 0;
-        for (HWND h : GetTopLevelWindows()) shown += IsWindowVisible(h) ? 1 : 0;
+        for (HWND h : GetTopLevelWindows())
+            shown += IsWindowVisible(h) ? 1 : 0;
         EXPECT_EQ(shown, form ? 1 : 0);
     }
 }

@@ -25,8 +25,8 @@ struct PopupPaintTest : PopupTest {
         return kivtest::Picture(*screen, Bounds(o.X, o.Y, bare->Width(), bare->Height()), legend);
     }
     std::unique_ptr<explbtntest::TDistinctScheme> scheme;
-    const std::map<char, TColor> legend{{'F', clBtnFace},         {'H', clBtnHighlight},   {'S', clBtnShadow},
-                                        {'K', clBlack},           {'G', clInactiveCaption}, {'A', clActiveCaption}};
+    const std::map<char, TColor> legend{{'F', clBtnFace}, {'H', clBtnHighlight},    {'S', clBtnShadow},
+                                        {'K', clBlack},   {'G', clInactiveCaption}, {'A', clActiveCaption}};
     TKIVExplorerPopup* bare = nullptr;
 };
 
@@ -54,7 +54,8 @@ TEST_F(PopupPaintTest, DockedFrameAndGripBarThatLightsUnderThePointer) {
     };
     Rows hot = rest;
     for (int y = 2; y <= 8; ++y)
-        for (int x = 4; x <= 19; ++x) hot[static_cast<size_t>(y)][static_cast<size_t>(x)] = 'A';
+        for (int x = 4; x <= 19; ++x)
+            hot[static_cast<size_t>(y)][static_cast<size_t>(x)] = 'A';
     Rows atRest, underPointer, leftAgain;
     Script({[&] {
                 atRest = Shot();
@@ -103,5 +104,6 @@ TEST_F(PopupPaintTest, FloatingPanelIsAPlainFace) {
     Application->ProcessMessages();
     std::vector<std::string> shot = Shot();
     ASSERT_EQ(shot.size(), 6u) << "no strip while floating";
-    for (const std::string& row : shot) EXPECT_EQ(row, std::string(24, 'F'));
+    for (const std::string& row : shot)
+        EXPECT_EQ(row, std::string(24, 'F'));
 }

@@ -32,8 +32,8 @@ TEST_F(PopupTest, DragFartherThanTheThresholdTearsOff) {
     struct Row {
         int threshold, dx, dy, tears;
     };
-    const Row rows[] = {{10, 6, 8, 0}, {10, 7, 8, 1}, {10, -6, -8, 0}, {10, -7, 8, 1},
-                        {10, 10, 0, 0}, {10, 0, 11, 1}, {0, 1, 0, 1}, {25, 20, 15, 0}};
+    const Row rows[] = {{10, 6, 8, 0},  {10, 7, 8, 1},  {10, -6, -8, 0}, {10, -7, 8, 1},
+                        {10, 10, 0, 0}, {10, 0, 11, 1}, {0, 1, 0, 1},    {25, 20, 15, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "drag " << r.dx << "," << r.dy << " threshold " << r.threshold);
         popup->UndockThreshold = r.threshold;
@@ -90,8 +90,8 @@ TEST_F(PopupTest, RedockInTheSameDragAfterMovingAway) {
     struct Row {
         int farFirst, dx, dy, docks;
     };
-    const Row rows[] = {{0, 45, 0, 1},  {0, -45, 9, 1},  {0, 45, -9, 1}, {0, 40, 0, 0},  {0, 45, 10, 0},
-                        {1, 0, 0, 1},   {1, 49, -9, 1},  {1, 50, 0, 0},  {1, 0, -10, 0}, {1, -49, 9, 1}};
+    const Row rows[] = {{0, 45, 0, 1}, {0, -45, 9, 1}, {0, 45, -9, 1}, {0, 40, 0, 0},  {0, 45, 10, 0},
+                        {1, 0, 0, 1},  {1, 49, -9, 1}, {1, 50, 0, 0},  {1, 0, -10, 0}, {1, -49, 9, 1}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "far " << r.farFirst << " to " << r.dx << "," << r.dy);
         int closedBefore = closed;
