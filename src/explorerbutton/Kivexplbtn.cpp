@@ -30,47 +30,6 @@ void CreatePattern() {
     pattern = made;
 }
 
-// ---- TKIVExplorerPopup ----
-
-const vcl::TClassInfo& TKIVExplorerPopup::StaticClassInfo() {
-    using C = TKIVExplorerPopup;
-    static const vcl::TClassInfo info = [] {
-        vcl::ClassBuilder<C> b("TKIVExplorerPopup");
-        b.Prop("Undockable", &C::Undockable, &C::SetUndockable, true)
-            .Prop("UndockThreshold", &C::UndockThreshold, &C::UndockThreshold, 10)
-            .Prop("Undocked", &C::Undocked, nullptr)
-            .Prop("HideInactive", &C::HideInactive, &C::HideInactive, true)
-            .Prop("Redockable", &C::Redockable, &C::Redockable, true)
-            .Event("OnClose", &C::OnClose)
-            .Event("OnOpen", &C::OnOpen)
-            .Event("OnUndock", &C::OnUndock);
-        vcl::TControl::PublishProps(b, {"Caption", "HelpContext"});
-        return b.Build();
-    }();
-    return info;
-}
-
-TKIVExplorerPopup::TKIVExplorerPopup(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {
-    SetControlStyle(ControlStyle() + vcl::csAcceptsControls);
-    SetWidth(185);
-    SetHeight(41);
-}
-
-TKIVExplorerPopup::~TKIVExplorerPopup() {
-    if (CurrentPopup == this) CurrentPopup = nullptr;
-}
-
-void TKIVExplorerPopup::SetUndockable(bool Value) {
-    if (Value == undockable_) return;
-    undockable_ = Value;
-    Refresh();
-}
-
-void TKIVExplorerPopup::Loaded() {
-    inherited::Loaded();
-    SetVisible(false);
-}
-
 // ---- TKIVExplorerButton ----
 
 const vcl::TClassInfo& TKIVExplorerButton::StaticClassInfo() {

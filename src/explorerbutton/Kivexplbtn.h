@@ -6,6 +6,7 @@
 #include "BitmapEffects.h"
 #include "ButtonLayout.h"
 #include "ButtonModel.h"
+#include "ExplorerPopup.h"
 #include "ExplorerTypes.h"
 #include "controls/Controls.h"
 #include "controls/Menus.h"
@@ -28,32 +29,6 @@ VCL_ENUM_TYPE(TBevelStyle, "bsLowered", "bsRaised")
 constexpr vcl::UINT WM_EXPLORERPOPUPOPEN = vcl::WM_USER + 100;
 // Posted by a transparent button's paint to itself: regenerate once the paint has ended.
 constexpr vcl::UINT WM_EXPLORERREGENERATE = vcl::WM_USER + 101;
-
-// The drop-down panel of an explorer button: filled with controls at design time, hidden once
-// its form has loaded.
-class TKIVExplorerPopup : public vcl::TCustomControl {
-    VCL_CLASS(TKIVExplorerPopup, vcl::TCustomControl)
-public:
-    explicit TKIVExplorerPopup(vcl::TComponent* AOwner);
-    ~TKIVExplorerPopup() override;
-
-    bool Undockable() const { return undockable_; }
-    void SetUndockable(bool Value);
-    int UndockThreshold = 10; // drag distance in pixels that must be exceeded to tear off
-    bool Undocked() const { return undocked_; }
-    bool HideInactive = true; // a floating panel hides while the application is inactive
-    bool Redockable = true;   // the tear-off drag may dock the panel again
-    vcl::TNotifyEvent OnClose;
-    vcl::TNotifyEvent OnOpen;
-    vcl::TNotifyEvent OnUndock;
-
-    void Loaded() override;
-
-private:
-    bool undockable_ = true;
-    bool undocked_ = false;
-    bool gripDragging_ = false;
-};
 
 // The flat explorer-style button.
 class TKIVExplorerButton : public vcl::TCustomControl {
