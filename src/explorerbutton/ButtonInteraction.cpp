@@ -205,8 +205,10 @@ void TKIVExplorerButton::WMExplorerPopupOpen(vcl::TMessage&) {
     CurrentButton = this;
     Repaint();
     OpenExplorerPanel(panel, this);
-    if (!*alive) return;
+    // Cleared also when a handler freed the button meanwhile: no closed panel stays recorded as
+    // open (the address is only compared).
     if (CurrentPopup == panel) CurrentPopup = nullptr;
+    if (!*alive) return;
     popupShown_ = false;
     Repaint();
 }

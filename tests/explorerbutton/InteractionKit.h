@@ -98,6 +98,12 @@ struct InteractionTest : testsupport::DesktopTest {
     }
 
     static TPoint Screen(const TControl* c, int x, int y) { return c->ClientToScreen(TPoint{x, y}); }
+    // Queues a move onto the control's client point without delivering it (for script steps: the
+    // waiting loop delivers it).
+    static void QueueMove(const TControl* c, int x, int y) {
+        const TPoint p = Screen(c, x, y);
+        Desktop().MoveMouse(p.X, p.Y);
+    }
     static void MoveTo(const TControl* c, int x, int y) {
         const TPoint p = Screen(c, x, y);
         Desktop().MoveMouse(p.X, p.Y);
