@@ -241,8 +241,10 @@ void TKIVExplorerButton::SetDown(bool Value) {
 }
 
 void TKIVExplorerButton::SetDropDown(vcl::TPopupMenu* Value) {
-    // Told when the menu goes, whoever owns it: a freed menu is never dropped down.
-    if (dropDownMenu_ && dropDownMenu_ != Value) dropDownMenu_->RemoveFreeNotification(this);
+    // Told when the menu goes, whoever owns it: a freed menu is never dropped down (the link stays
+    // while the same menu is the right-click menu too).
+    if (dropDownMenu_ && dropDownMenu_ != Value && dropDownMenu_ != PopupMenu())
+        dropDownMenu_->RemoveFreeNotification(this);
     dropDownMenu_ = Value;
     if (Value) Value->FreeNotification(this);
     if (Value) SeTKIVExplorerPopup(nullptr);

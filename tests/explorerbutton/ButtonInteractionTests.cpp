@@ -460,3 +460,18 @@ TEST_F(InteractionTest, HandlersThatFreeTheButtonOrItsMenu) {
         Desktop().AdvanceClock(1000);
     }
 }
+
+TEST_F(InteractionTest, PurgeAfterTheMenuKeepsAQuitRequest) {
+    TKIVExplorerButton* b = AddButton("B", 40, 40);
+    TPopupMenu* menu = AddMenu();
+    menu->Items()->Items(0)->OnClick = [](TObject*) { PostQuitMessage(3); };
+    b->SetDropDown(menu);
+    bool quitAfterPurge = false;
+    b->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { quitAfterPurge = QuitPending(); };
+    TIdleScript script(ChooseItem());
+    MoveTo(b, 25, 20);
+    Desktop().PressMouse(mbLeft);
+    Deliver();
+    ASSERT_TRUE(script.Finished());
+    EXPECT_TRUE(quitAfterPurge) << "the mouse purge must not swallow WM_QUIT";
+}
