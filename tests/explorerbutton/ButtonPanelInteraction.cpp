@@ -25,11 +25,25 @@ void StandInClose(TKIVExplorerPopup* panel) {
     onClose(panel);
 }
 
+// Hears when a component is freed (the stand-in's loop stops at once when its panel goes).
+struct TFreedWatch : TComponent {
+    explicit TFreedWatch(TComponent* target) : TComponent(nullptr) { target->FreeNotification(this); }
+    void Notification(TComponent* c, TOperation op) override {
+        TComponent::Notification(c, op);
+        if (op == opRemove) freed = true;
+    }
+    bool freed = false;
+};
+
 void StandInOpen(TKIVExplorerPopup* panel, TControl* control) {
     if (panel->Visible()) return; // already open
+    // The place is taken first: an OnOpen handler may free the control.
+    const TPoint place{control->Left(), control->Top() + control->Height()};
+    const TFreedWatch watch(panel);
     const TNotifyEvent onOpen = panel->OnOpen;
     onOpen(panel);
-    panel->SetBounds(control->Left(), control->Top() + control->Height(), panel->Width(), panel->Height());
+    if (watch.freed) return;
+    panel->SetBounds(place.X, place.Y, panel->Width(), panel->Height());
     panel->BringToFront();
     panel->Show();
     for (bool done = false; !done;) {
@@ -50,7 +64,7 @@ void StandInOpen(TKIVExplorerPopup* panel, TControl* control) {
             }
         }
         Application->HandleMessage();
-        if (!panel->Visible()) done = true;
+        if (watch.freed || !panel->Visible()) done = true;
     }
 }
 
