@@ -4,6 +4,9 @@
 // its menu. The drop-down panel's part is in ButtonPanelInteraction.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "InteractionKit.h"
 #include "Pictures.h"
 

@@ -10,6 +10,8 @@
 // own Open and Close are in place, the stand-in goes and the same cases run against the panel.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "InteractionKit.h"
 
 using namespace explbtntest;
