@@ -1,6 +1,8 @@
 // TKIVExplorerButton: a browser-style toolbar of flat buttons with glyphs, a toggle pair and a
-// button with a drop-down mark. The script hovers over, presses and releases "Back", then opens a
-// window with one sample button per look and option (pictured) and closes it again.
+// button with a drop-down menu. The script drives them with real input only (pointer moves,
+// presses, keys on the desktop): hover, press, leave while pressed and release outside, toggle the
+// pair, choose from the drop-down menu, click "Home" by its accelerator. Then it opens a window
+// with one sample button per look and option (pictured) and closes it again.
 #include "Kivexplbtn.h"
 #include "Kivgradientpanel.h"
 #include "Sections.h"
@@ -57,10 +59,9 @@ kiv::TKIVExplorerButton* AddButton(GalleryForm& g, int x, const std::string& cap
     return button;
 }
 
-// Gallery only: a button that can be put into a look directly. The hot and pressed looks come from
-// the mouse tracking of the button's interaction; here the state flags it would set
-// (mouseInside_, mainPressed_, dropDownPressed_) are set by hand so that every look can be shown
-// side by side in one picture.
+// The catalogue window only: every look side by side needs several buttons hot or pressed at once,
+// which one pointer cannot do, so the state flags the interaction sets (mouseInside_,
+// mainPressed_, dropDownPressed_) are set by hand here. The toolbar's script above uses real input.
 class TLookButton : public kiv::TKIVExplorerButton {
 public:
     using TKIVExplorerButton::TKIVExplorerButton;
@@ -160,9 +161,16 @@ TForm* BuildLooksWindow(TForm* owner) {
 void AddExplorerButtons(GalleryForm& g) {
     kiv::TKIVExplorerButton* back = AddButton(g, 4, "Back", backGlyph);
     AddButton(g, 70, "Forward", forwardGlyph);
-    AddButton(g, 136, "Home", homeGlyph);
+    kiv::TKIVExplorerButton* home = AddButton(g, 136, "&Home", homeGlyph);
+    home->OnClick = [&g](TObject*) { g.SetStatus("Home clicked (Alt+H)"); };
 
     auto* menu = new TPopupMenu(g.form);
+    for (const char* caption : {"&Gallery home", "&Package list", "&Screenshots"}) {
+        auto* item = new TMenuItem(g.form);
+        item->SetCaption(caption);
+        item->OnClick = [&g, caption](TObject*) { g.SetStatus(std::string("Favourite: ") + StripHotkey(caption)); };
+        menu->Items()->Add(item);
+    }
     kiv::TKIVExplorerButton* favourites = AddButton(g, 202, "Favourites", starGlyph, 84);
     favourites->SetDropDown(menu);
     favourites->SetOptions(favourites->Options() + kiv::boPopupMark);
@@ -178,18 +186,53 @@ void AddExplorerButtons(GalleryForm& g) {
     kiv::TKIVExplorerButton* disabled = AddButton(g, 430, "Offline", homeGlyph);
     disabled->SetEnabled(false);
 
-    // Points are taken when the step runs, once the form is shown and laid out.
-    g.steps.push_back({"hover-back", [back] {
-                           const TPoint p = GalleryForm::ScreenPoint(back, 30, 28);
-                           Desktop().MoveMouse(p.X, p.Y);
-                       }});
-    g.steps.push_back({"press-back", [] { Desktop().PressMouse(mbLeft); }});
-    g.steps.push_back({"release-back", [] { Desktop().ReleaseMouse(mbLeft); }});
-    g.steps.push_back({"toggle-bold", [bold] {
-                           const TPoint p = GalleryForm::ScreenPoint(bold, 28, 28);
-                           Desktop().Click(p.X, p.Y);
-                       }});
-    g.steps.push_back({"mouse-away", [] { Desktop().MoveMouse(5, 590); }});
+    // Real input only. Points are taken when the step runs, once the form is shown and laid out;
+    // each step names the area whose look it changes.
+    auto area = [](const TControl* c) { return [c] { return GalleryForm::ScreenRect(c); }; };
+    auto moveTo = [](const TControl* c, int x, int y) {
+        const TPoint p = GalleryForm::ScreenPoint(c, x, y);
+        Desktop().MoveMouse(p.X, p.Y);
+    };
+    auto clickOn = [](const TControl* c, int x, int y) {
+        Desktop().AdvanceClock(1000); // never a double click with the click before
+        const TPoint p = GalleryForm::ScreenPoint(c, x, y);
+        Desktop().Click(p.X, p.Y);
+    };
+    TWinControl* statusBar = g.status->Parent();
+    g.steps.push_back({"hover-back", [=] { moveTo(back, 30, 28); }, area(back)});
+    g.steps.push_back({"press-back", [] { Desktop().PressMouse(mbLeft); }, area(back)});
+    // Leaving while pressed shows the rest look; the release out there clicks nothing.
+    g.steps.push_back({"leave-back-pressed", [=, &g] { moveTo(g.toolbar, 600, 30); }, area(back)});
+    g.steps.push_back({"release-outside-back", [] { Desktop().ReleaseMouse(mbLeft); }, nullptr});
+    g.steps.push_back({"toggle-bold", [=] { clickOn(bold, 28, 28); }, area(bold)});
+    g.steps.push_back({"toggle-italic", [=] { clickOn(italic, 28, 28); }, area(italic)}); // Bold comes up
+    // The drop-down menu: pressed open, pictured while open, an item chosen by its letter.
+    g.steps.push_back({"favourites-item-chosen",
+                       [=, &g] {
+                           moveTo(favourites, 40, 28);
+                           Desktop().AdvanceClock(1000);
+                           Desktop().PressMouse(mbLeft);
+                           auto stage = std::make_shared<int>(0);
+                           Application->OnIdle = [&g, stage](TObject*, bool&) {
+                               if (OpenMenuCount() == 0 || (*stage)++ != 0) return;
+                               g.snapshot("favourites-menu");
+                               Desktop().PressKey('P');
+                               Desktop().ReleaseKey('P');
+                           };
+                           Application->ProcessMessages();
+                           Application->OnIdle.Clear();
+                           Desktop().ReleaseMouse(mbLeft); // swallowed: the menu had the press
+                       },
+                       area(statusBar)});
+    // The accelerator: a full click on Home with the pointer elsewhere.
+    g.steps.push_back({"accelerator-home",
+                       [=, &g] {
+                           moveTo(g.toolbar, 600, 30);
+                           Desktop().PressKey('H', TShiftState{ssAlt});
+                           Desktop().ReleaseKey('H');
+                       },
+                       area(statusBar)});
+    g.steps.push_back({"mouse-away", [] { Desktop().MoveMouse(5, 590); }, nullptr});
 
     // Every look side by side in a window of its own, pictured, then closed.
     auto looks = std::make_shared<TForm*>(nullptr);

@@ -23,6 +23,11 @@ TPanel* GalleryForm::AddGroup(const std::string& caption, int height) {
 
 TPoint GalleryForm::ScreenPoint(const TControl* control, int x, int y) { return control->ClientToScreen({x, y}); }
 
+TRect GalleryForm::ScreenRect(const TControl* control) {
+    const TPoint o = ScreenPoint(control, 0, 0);
+    return {o.X, o.Y, o.X + control->Width(), o.Y + control->Height()};
+}
+
 void GalleryForm::SetStatus(const std::string& text) { status->SetCaption(text); }
 
 GalleryForm BuildMainForm() {

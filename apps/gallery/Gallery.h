@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <vcl/vcl.h>
@@ -17,8 +18,13 @@ namespace gallery {
 
 // One step of the scripted interaction: what it does, then a picture of the screen.
 struct Step {
+    Step(std::string n, std::function<void()> a, std::function<vcl::TRect()> c = {})
+        : name(std::move(n)), action(std::move(a)), changes(std::move(c)) {}
     std::string name;            // also the picture's file name: NN-name.png
     std::function<void()> action; // queues input or changes state; the messages are then delivered
+    // For a step that changes a look: the screen area (taken after the action) whose picture must
+    // differ from the previous picture's. Written to the run's steps.txt for the gallery's test.
+    std::function<vcl::TRect()> changes;
 };
 
 struct GalleryForm {
@@ -37,6 +43,8 @@ struct GalleryForm {
     vcl::TPanel* AddGroup(const std::string& caption, int height);
     // The screen point of a control's client point.
     static vcl::TPoint ScreenPoint(const vcl::TControl* control, int x, int y);
+    // A control's rectangle on the screen.
+    static vcl::TRect ScreenRect(const vcl::TControl* control);
     void SetStatus(const std::string& text);
 
 private:

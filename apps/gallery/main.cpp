@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "Sections.h"
@@ -25,20 +27,32 @@ int Run(const std::filesystem::path& out) {
     g.form->Show();
     Application->ProcessMessages();
 
+    // steps.txt lists the pictures in order, each with the screen area its step changes, if any
+    // ("NN-name.png left top right bottom").
+    std::FILE* list = std::fopen((out / "steps.txt").string().c_str(), "w");
+    if (!list) throw std::runtime_error("cannot write steps.txt in " + out.string());
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> listOwner(list, &std::fclose);
     int index = 0;
-    auto snapshot = [&](const std::string& name) {
+    auto picture = [&](const std::string& name, const std::function<TRect()>& changes) {
         Application->ProcessMessages();
         char prefix[8];
         std::snprintf(prefix, sizeof prefix, "%02d-", index++);
-        const std::filesystem::path file = out / (prefix + name + ".png");
+        const std::string fileName = prefix + name + ".png";
+        const std::filesystem::path file = out / fileName;
         SavePng(*CaptureScreen(), file.string());
         std::printf("%s\n", file.string().c_str());
+        if (changes) {
+            const TRect r = changes();
+            std::fprintf(list, "%s %d %d %d %d\n", fileName.c_str(), r.Left, r.Top, r.Right, r.Bottom);
+        } else {
+            std::fprintf(list, "%s\n", fileName.c_str());
+        }
     };
-    g.snapshot = snapshot;
-    snapshot("shown");
+    g.snapshot = [&](const std::string& name) { picture(name, nullptr); };
+    picture("shown", nullptr);
     for (const gallery::Step& step : g.steps) {
         step.action();
-        snapshot(step.name);
+        picture(step.name, step.changes);
     }
     return 0;
 }

@@ -631,10 +631,24 @@ void TControl::SendCancelMode() {
     if (TCustomForm* form = GetParentForm(this)) form->SendCancelMode(this);
 }
 
-void TControl::Click() { OnClick(this); }
-void TControl::DblClick() { OnDblClick(this); }
-void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) { OnMouseDown(this, Button, Shift, X, Y); }
-void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) { OnMouseUp(this, Button, Shift, X, Y); }
+// These events fire through copies: a handler may free the control, and with it the event it runs
+// in (a Close button that frees its form).
+void TControl::Click() {
+    const TNotifyEvent handler = OnClick;
+    handler(this);
+}
+void TControl::DblClick() {
+    const TNotifyEvent handler = OnDblClick;
+    handler(this);
+}
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    const TMouseEvent handler = OnMouseDown;
+    handler(this, Button, Shift, X, Y);
+}
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    const TMouseEvent handler = OnMouseUp;
+    handler(this, Button, Shift, X, Y);
+}
 void TControl::MouseMove(TShiftState Shift, int X, int Y) { OnMouseMove(this, Shift, X, Y); }
 
 void TControl::DoMouseDown(TMessage& m, TMouseButton button, TShiftState shift) {
@@ -787,6 +801,8 @@ const TClassInfo& TWinControl::StaticClassInfo() {
                                        .Message(CM_EXIT, &TWinControl::CMExit)
                                        .Message(CM_BORDERCHANGED, &TWinControl::CMBorderChanged)
                                        .Message(WM_NCPAINT, &TWinControl::WMNCPaint)
+                                       .Message(WM_SYSCOLORCHANGE, &TWinControl::WMSysColorChange)
+                                       .Message(CM_SYSCOLORCHANGE, &TWinControl::CMSysColorChange)
                                        .Build();
     return info;
 }
@@ -1751,6 +1767,15 @@ void TWinControl::WMSysChar(TMessage& m) {
     }
     DefaultHandler(m);
 }
+
+// The window layer tells only top-level windows of a colour-scheme change; the control tree
+// hears of it as CM_SYSCOLORCHANGE, passed down to every child, graphic and windowed, at every
+// depth (a windowed child passes it on in turn).
+void TWinControl::WMSysColorChange(TMessage& m) {
+    Perform(CM_SYSCOLORCHANGE, 0, 0);
+    DefaultHandler(m);
+}
+void TWinControl::CMSysColorChange(TMessage& m) { Broadcast(m); }
 
 void TWinControl::CMDialogKey(TMessage& m) { Broadcast(m); }
 void TWinControl::CMDialogChar(TMessage& m) { Broadcast(m); }

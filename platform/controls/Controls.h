@@ -556,6 +556,9 @@ protected:
     void CMParentCtl3DChanged(TMessage& m);
     void CMVisibleChanged(TMessage& m);
     void CMEnabledChanged(TMessage& m);
+    void WMSysColorChange(TMessage& m);
+    // Passes the colour-scheme change on to every child (a handler in a descendant chains here).
+    void CMSysColorChange(TMessage& m);
     void CMDialogKey(TMessage& m);
     void CMDialogChar(TMessage& m);
     void CMFocusChanged(TMessage& m);

@@ -70,14 +70,26 @@ const vcl::TClassInfo& TKIVExplorerButton::StaticClassInfo() {
             .Prop("ButtonSize", &C::ButtonSize, &C::SetButtonSize, bsCustom);
         TWinControl::PublishProps(b, {"Font", "OnClick", "OnDblClick", "ParentFont", "ParentShowHint", "ShowHint",
                                       "Visible", "OnDragDrop", "OnDragOver", "PopupMenu", "HelpContext",
-                                      "OnMouseMove", "OnMouseDown", "OnMouseUp", "TabStop", "TabOrder"});
+                                      "OnMouseMove", "OnMouseDown", "OnMouseUp"});
+        // Always written: a new button starts with TabStop True, so a False left out of the file
+        // would read back as True.
+        b.Prop("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
+        TWinControl::PublishProps(b, {"TabOrder"});
         b.Message(vcl::CM_DIALOGKEY, &C::CMDialogKey)
             .Message(vcl::CM_FOCUSCHANGED, &C::CMFocusChanged)
             .Message(vcl::WM_SIZE, &C::WMSize)
             .Message(vcl::WM_MOVE, &C::WMMove)
             .Message(vcl::WM_ERASEBKGND, &C::WMEraseBkgnd)
             .Message(WM_EXPLORERREGENERATE, &C::WMExplorerRegenerate)
-            .Message(vcl::CM_SYSCOLORCHANGE, &C::CMSysColorChange);
+            .Message(vcl::CM_SYSCOLORCHANGE, &C::CMSysColorChange)
+            .Message(vcl::CM_DIALOGCHAR, &C::CMDialogChar)
+            .Message(vcl::WM_RBUTTONUP, &C::WMRButtonUp)
+            .Message(vcl::WM_LBUTTONDBLCLK, &C::WMLButtonDblClk)
+            .Message(vcl::WM_LBUTTONDOWN, &C::WMLButtonDown)
+            .Message(vcl::WM_LBUTTONUP, &C::WMLButtonUp)
+            .Message(vcl::CM_MOUSEENTER, &C::CMMouseEnter)
+            .Message(vcl::CM_MOUSELEAVE, &C::CMMouseLeave)
+            .Message(WM_EXPLORERPOPUPOPEN, &C::WMExplorerPopupOpen);
         return b.Build();
     }();
     return info;
@@ -188,7 +200,12 @@ void TKIVExplorerButton::SetDown(bool Value) {
 }
 
 void TKIVExplorerButton::SetDropDown(vcl::TPopupMenu* Value) {
+    // Told when the menu goes, whoever owns it: a freed menu is never dropped down (the link stays
+    // while the same menu is the right-click menu too).
+    if (dropDownMenu_ && dropDownMenu_ != Value && dropDownMenu_ != PopupMenu())
+        dropDownMenu_->RemoveFreeNotification(this);
     dropDownMenu_ = Value;
+    if (Value) Value->FreeNotification(this);
     if (Value) SeTKIVExplorerPopup(nullptr);
     if (options_.Contains(boPopupMark)) Invalidate();
 }
@@ -208,7 +225,10 @@ void TKIVExplorerButton::SetEnabled(bool Value) {
 
 void TKIVExplorerButton::SeTKIVExplorerPopup(TKIVExplorerPopup* Value) {
     if (Value == explorerPopup_) return;
+    // Told when the panel goes, whoever owns it: a freed panel is never opened.
+    if (explorerPopup_) explorerPopup_->RemoveFreeNotification(this);
     explorerPopup_ = Value;
+    if (Value) Value->FreeNotification(this);
     if (Value) SetDropDown(nullptr);
 }
 
@@ -621,8 +641,9 @@ void TKIVExplorerButton::Paint() {
 void TKIVExplorerButton::CMDialogKey(vcl::TMessage& Message) {
     vcl::TWMKey key(Message);
     const bool wanted = (key.CharCode == vcl::VK_RETURN && activeDefault_) || (key.CharCode == vcl::VK_ESCAPE && Cancel);
-    // CanFocus is the platform's test: it does not see the button's own Enabled.
-    if (wanted && vcl::KeyDataToShiftState(key.KeyData).Empty() && CanFocus()) {
+    // CanFocus is the platform's test and does not see the button's own Enabled: a disabled
+    // button must not click from the keyboard either.
+    if (wanted && vcl::KeyDataToShiftState(key.KeyData).Empty() && ownEnabled_ && CanFocus()) {
         Click();
         Message.Result = 1;
         return;

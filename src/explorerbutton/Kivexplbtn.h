@@ -164,6 +164,15 @@ protected:
     void WMEraseBkgnd(vcl::TMessage& Message);
     void WMExplorerRegenerate(vcl::TMessage& Message);
     void CMSysColorChange(vcl::TMessage& Message);
+    // Mouse and accelerator (ButtonInteraction.cpp)
+    void WMLButtonDown(vcl::TMessage& Message);
+    void WMLButtonUp(vcl::TMessage& Message);
+    void WMLButtonDblClk(vcl::TMessage& Message);
+    void WMRButtonUp(vcl::TMessage& Message);
+    void CMMouseEnter(vcl::TMessage& Message);
+    void CMMouseLeave(vcl::TMessage& Message);
+    void CMDialogChar(vcl::TMessage& Message);
+    void WMExplorerPopupOpen(vcl::TMessage& Message);
 
     // Whether this button is down or has the mouse pressed on a part (for subclasses and painting).
     bool mainPressed_ = false;
@@ -172,6 +181,19 @@ protected:
     bool popupShown_ = false;
 
 private:
+    // The steps of a left press and release, shared by the mouse and the accelerator (X, Y in
+    // client coordinates). Each returns false when an event handler freed the button.
+    bool Press(int X, int Y, vcl::TShiftState Shift, bool OnMainPart);
+    bool Release(int X, int Y, vcl::TShiftState Shift);
+    // Whether client x lies on the arrow part of a ddsOffice button.
+    bool OnArrowPart(int X) const;
+    // The pointer strictly inside the button's bounds in its parent (its own first column and
+    // first row count as outside).
+    bool PointerInside() const;
+    // Fires one of the button's own notify events through a copy, so that a handler may free the
+    // button while it runs.
+    void Fire(const vcl::TNotifyEvent& Event);
+
     // The buttons with the same parent and group index, this one excluded.
     template <class F> void ForEachSibling(F f);
     void SetPresetWidth(TKIVExplorerButtonButtonSize owner, int& slot, int Value);

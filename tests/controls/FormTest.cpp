@@ -1,5 +1,7 @@
 // Forms: frame styles, closing with each TCloseAction (caFree after the handlers return), the
 // modal loop, the focus-changed broadcast, keyboard routing to dialog keys, RecreateWnd.
+#include <algorithm>
+
 #include "ControlsSupport.h"
 
 namespace ctltest {
@@ -365,6 +367,38 @@ TEST_F(ControlsTest, DialogKeysAndCharsGoToTheFormsControls) {
     Application->ProcessMessages();
     EXPECT_TRUE(next->Focused());
     EXPECT_EQ(form->ActiveControl(), next);
+}
+
+TEST_F(ControlsTest, ColourSchemeChangeReachesEveryControlOfTheForm) {
+    // Form > panel > panel > a graphic and a windowed control, and a second form: each control
+    // hears CM_SYSCOLORCHANGE once, at every depth, from a scheme change alone.
+    std::vector<std::string> log;
+    auto form = ShownForm(10, 10, 300, 200);
+    auto* outer = new TCountingPanel(form.get());
+    outer->SetParent(form.get());
+    auto* inner = new TCountingPanel(form.get());
+    inner->SetParent(outer);
+    auto* graphic = new TCountingGraphic(form.get());
+    graphic->SetParent(inner);
+    auto* windowed = new TCountingPanel(form.get());
+    windowed->SetParent(inner);
+    auto other = ShownForm(320, 10, 100, 100);
+    auto* otherChild = new TCountingGraphic(other.get());
+    otherChild->SetParent(other.get());
+    Application->ProcessMessages();
+    const std::vector<std::pair<UINT, std::string>> names{{CM_SYSCOLORCHANGE, "syscolor"}};
+    Spy(outer, "outer", log, names);
+    Spy(inner, "inner", log, names);
+    Spy(graphic, "graphic", log, names);
+    Spy(windowed, "windowed", log, names);
+    Spy(otherChild, "other", log, names);
+
+    const int index = COLOR_BTNFACE;
+    const COLORREF value = 0x336699;
+    ASSERT_TRUE(SetSysColors(1, &index, &value));
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"graphic syscolor", "inner syscolor", "other syscolor",
+                                             "outer syscolor", "windowed syscolor"}));
 }
 
 } // namespace

@@ -235,7 +235,7 @@ TEST_F(ButtonTest, OwnEnabledDropsHotAndPressedButKeepsAGroupedButtonDown) {
     EXPECT_FALSE(GetOrdProp(grouped, "Enabled"));
 }
 
-TEST_F(ButtonTest, DefaultClicksOnEnterEvenWhenDisabledAndCancelOnEscape) {
+TEST_F(ButtonTest, DefaultClicksOnEnterAndCancelOnEscapeOnlyWhileEnabledAndVisible) {
     auto* b = NewButton(form.get());
     auto* plain = NewButton(form.get());
     int clicks = 0, plainClicks = 0;
@@ -249,14 +249,18 @@ TEST_F(ButtonTest, DefaultClicksOnEnterEvenWhenDisabledAndCancelOnEscape) {
     b->HandleNeeded();
     plain->HandleNeeded();
     ASSERT_TRUE(b->ActiveDefault());
-    b->SetEnabled(false);
     EXPECT_EQ(form->Perform(CM_DIALOGKEY, VK_RETURN, 0), 1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(form->Perform(CM_DIALOGKEY, VK_ESCAPE, 0), 0) << "not a cancel button";
     b->Cancel = true;
     EXPECT_EQ(form->Perform(CM_DIALOGKEY, VK_ESCAPE, 0), 1);
     EXPECT_EQ(clicks, 2);
-    b->SetVisible(false); // now CanFocus says no
+    // The own Enabled, which CanFocus does not see, keeps the keys away as well.
+    b->SetEnabled(false);
+    EXPECT_EQ(form->Perform(CM_DIALOGKEY, VK_RETURN, 0), 0);
+    EXPECT_EQ(form->Perform(CM_DIALOGKEY, VK_ESCAPE, 0), 0);
+    b->SetEnabled(true);
+    b->SetVisible(false);
     EXPECT_EQ(form->Perform(CM_DIALOGKEY, VK_RETURN, 0), 0);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(plainClicks, 0);

@@ -181,12 +181,23 @@ TEST_F(StreamingTest, PresetsAreReadBeforeButtonSize) {
     EXPECT_EQ(b->Height(), 17);
 }
 
-TEST_F(StreamingTest, TabStopFalseEqualsItsDeclaredDefaultAndComesBackTrue) {
-    // The declared default (False) differs from the value after construction (True): a cleared
-    // TabStop is not written, and the constructor's True is what reading gives.
+TEST_F(StreamingTest, TabStopIsAlwaysWrittenSoFalseSurvivesAndAFileWithoutItReadsTrue) {
+    // A new button starts with TabStop True, so a False must be written to come back.
+    for (bool value : {false, true}) {
+        SCOPED_TRACE(value);
+        std::string text = FormWith([value](TForm*, TKIVExplorerButton* b) { b->SetTabStop(value); });
+        auto lines = ButtonLines(text);
+        EXPECT_LT(LineIndex(lines, value ? "TabStop = True" : "TabStop = False"), lines.size()) << text;
+        std::unique_ptr<TComponent> root;
+        TKIVExplorerButton* b = ReadButton(text, root);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->TabStop(), value);
+    }
+    // A form file written before the line was always there reads as before: True.
     std::string text = FormWith([](TForm*, TKIVExplorerButton* b) { b->SetTabStop(false); });
-    auto lines = ButtonLines(text);
-    EXPECT_EQ(LineIndex(lines, "TabStop"), lines.size());
+    const size_t line = text.find("TabStop = False");
+    ASSERT_NE(line, std::string::npos);
+    text.erase(line, text.find('\n', line) + 1 - line);
     std::unique_ptr<TComponent> root;
     TKIVExplorerButton* b = ReadButton(text, root);
     ASSERT_NE(b, nullptr);
