@@ -218,7 +218,7 @@ void DrawFrame(Wnd* w) {
         r = Shrink(r, 2);
     }
     if (w->ExStyle & WS_EX_STATICEDGE) Ring(s, clip, r, SysColorPixel(COLOR_3DSHADOW), SysColorPixel(COLOR_3DHILIGHT));
-    Backend().PixelsChanged(clip.BoundsRect());
+    Backend().PixelsChanged(clip.BoundsRect());    DrawScrollBar(w);
 }
 
 // The modal loop of SC_MOVE and SC_SIZE: the window follows the pointer (or the arrow keys)
@@ -339,6 +339,8 @@ LRESULT DefWindowProc(HWND hwnd, TMessage& m) {
         if (proc(hwnd, m)) return m.Result;
         if (!(w = Find(hwnd))) return m.Result = 0;
     }
+    if (ScrollBarMessage(w, m)) return m.Result;
+    if (!(w = Find(hwnd))) return m.Result = 0;
     State& s = S();
     LRESULT result = 0;
     switch (m.Msg) {
