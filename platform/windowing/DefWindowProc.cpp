@@ -495,6 +495,11 @@ LRESULT DefWindowProc(HWND hwnd, TMessage& m) {
         SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointToLParam(pt));
         break;
     }
+    case WM_MOUSEWHEEL:
+        // Not used here: the parent may scroll instead.
+        if (w->Parent && w->Parent != s.Desktop && (w->Style & WS_CHILD))
+            result = SendMessage(w->Parent->h(), WM_MOUSEWHEEL, m.WParam, m.LParam);
+        break;
     case WM_CONTEXTMENU:
         if (w->Parent && w->Parent != s.Desktop) result = SendMessage(w->Parent->h(), WM_CONTEXTMENU, m.WParam, m.LParam);
         break;
