@@ -463,6 +463,9 @@ void QueueRawInput(TRawInput input) {
     case TRawInputKind::KeyUp:
         s.AsyncKeys[input.Key] &= 0x7F;
         break;
+    case TRawInputKind::Wheel:
+        s.AsyncCursor = input.Pt;
+        break;
     case TRawInputKind::ActivateApp:
         break;
     }
