@@ -12,6 +12,7 @@ void AddAllSections(GalleryForm& g) {
     AddPopupMenus(g);
     AddExplorerPopups(g);
     AddLaunchers(g);
+    AddFontLists(g);
 }
 
 } // namespace gallery

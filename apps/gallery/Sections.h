@@ -14,6 +14,7 @@ void AddDialogs(GalleryForm& g);         // the colour dialog and a message box 
 void AddPopupMenus(GalleryForm& g);      // TPopupMenu: the status line's right-click menu
 void AddExplorerPopups(GalleryForm& g);  // TKIVExplorerPopup: a drop-down panel torn off and docked
 void AddLaunchers(GalleryForm& g);       // TKIVURL, TKIVApplicationExecute, TKIVSysMenuItems, TKIVFormPosition
+void AddFontLists(GalleryForm& g);       // TKIVFontListBox: the TrueType fonts, scrolled by the wheel
 
 // Every section, in the order they build the form.
 void AddAllSections(GalleryForm& g);

@@ -6,6 +6,8 @@
 #include "core/Utf8.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/MemoryCanvas.h"
+#include "windowing/Queue.h"
+#include "windowing/ScrollBar.h"
 
 namespace vcl {
 
@@ -196,7 +198,7 @@ void TCustomComboBox::OpenList() {
     EnsureListClass();
     listTop_ = itemIndex_ >= dropDownCount_ ? itemIndex_ - dropDownCount_ + 1 : 0;
     listHot_ = itemIndex_;
-    const int lines = std::max(1, std::min(items_->Count(), std::max(1, dropDownCount_)));
+    const int lines = ListLines();
     const TPoint corner = ClientToScreen(Point(0, Height()));
     const DWORD style = WS_POPUP | WS_BORDER;
     int height = 0;
@@ -209,7 +211,26 @@ void TCustomComboBox::OpenList() {
                                     if (!ListMessage(h, m)) m.Result = DefWindowProc(h, m);
                                 });
     if (!list_.hwnd) return;
+    // More items than lines: the list scrolls, by its bar or by the chosen line moving.
+    if (items_->Count() > lines) {
+        ShowScrollBar(list_.hwnd, SB_VERT, 1);
+        SetListTop(listTop_);
+    }
     ShowWindow(list_.hwnd, SW_SHOWNA);
+}
+
+int TCustomComboBox::ListLines() const { return std::max(1, std::min(items_->Count(), std::max(1, dropDownCount_))); }
+
+void TCustomComboBox::SetListTop(int top) {
+    listTop_ = std::clamp(top, 0, std::max(0, items_->Count() - ListLines()));
+    if (!list_.hwnd) return;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, items_->Count() - 1);
+    info.nPage = static_cast<UINT>(ListLines());
+    info.nPos = listTop_;
+    SetScrollInfo(list_.hwnd, SB_VERT, info, 1);
+    InvalidateRect(list_.hwnd, nullptr, 0);
 }
 
 int TCustomComboBox::LineHeight(int index) {
@@ -269,7 +290,33 @@ bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
         m.Result = 0;
         return true;
     }
+    case WM_VSCROLL: {
+        const int page = std::max(1, ListLines() - 1);
+        SCROLLINFO info;
+        info.fMask = SIF_TRACKPOS;
+        switch (static_cast<int>(LOWORD(static_cast<uint64_t>(m.WParam)))) {
+        case SB_LINEUP: SetListTop(listTop_ - 1); break;
+        case SB_LINEDOWN: SetListTop(listTop_ + 1); break;
+        case SB_PAGEUP: SetListTop(listTop_ - page); break;
+        case SB_PAGEDOWN: SetListTop(listTop_ + page); break;
+        case SB_TOP: SetListTop(0); break;
+        case SB_BOTTOM: SetListTop(items_->Count()); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            if (GetScrollInfo(hwnd, SB_VERT, info)) SetListTop(info.nTrackPos);
+            break;
+        default: break;
+        }
+        m.Result = 0;
+        return true;
+    }
+    case WM_MOUSEWHEEL:
+        SetListTop(listTop_ - static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.WParam))) * 3 / 120);
+        m.Result = 0;
+        return true;
     case WM_MOUSEMOVE: {
+        // A press on the scroll bar holds the capture: its drag belongs to the bar.
+        if (GetCapture() == hwnd) return false;
         // The highlighted line follows the pointer; the choice waits for the click.
         const int index = ListItemAt(static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam))));
         if (index >= 0 && index != listHot_) {
@@ -279,6 +326,7 @@ bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
         return true;
     }
     case WM_LBUTTONUP: {
+        if (GetCapture() == hwnd) return false;
         const int index = ListItemAt(static_cast<int16_t>(HIWORD(static_cast<uint64_t>(m.LParam))));
         if (index < 0) return true;
         SetDroppedDown(false);
@@ -522,6 +570,11 @@ void TCustomComboBox::DefaultHandler(TMessage& message) {
         } else if (message.Msg == WM_CHAR) {
             HandleChar(static_cast<uint32_t>(message.WParam));
             return;
+        } else if (message.Msg == WM_MOUSEWHEEL && list_.hwnd) {
+            // The wheel scrolls the open list (the focus stays on the combo box).
+            SendMessage(list_.hwnd, WM_MOUSEWHEEL, message.WParam, message.LParam);
+            message.Result = 0;
+            return;
         }
     }
     TWinControl::DefaultHandler(message);
@@ -551,8 +604,8 @@ void TCustomComboBox::UserChoose(int index) {
     if (list_.hwnd) {
         listHot_ = index;
         // Keep the chosen line in view of the open list.
-        if (index < listTop_) listTop_ = index;
-        else if (index >= listTop_ + dropDownCount_) listTop_ = index - dropDownCount_ + 1;
+        if (index < listTop_) SetListTop(index);
+        else if (index >= listTop_ + dropDownCount_) SetListTop(index - dropDownCount_ + 1);
         InvalidateRect(list_.hwnd, nullptr, 0);
     }
     Click();

@@ -148,6 +148,10 @@ private:
     // The drop-down list window: opening, closing, its messages and painting.
     void OpenList();
     bool ListMessage(HWND hwnd, TMessage& m);
+    // The lines the open list shows at once, and its first line (kept within the items; the
+    // list's scroll bar follows it).
+    int ListLines() const;
+    void SetListTop(int top);
     void PaintList(HDC dc);
     int ListItemAt(int y);
     // Height of list line `index` (measured for csOwnerDrawVariable).

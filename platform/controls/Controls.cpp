@@ -9,6 +9,7 @@
 #include "graphics/MemoryCanvas.h"
 #include "graphics/text/Utf8.h"
 #include "windowing/Queue.h"
+#include "windowing/ScrollBar.h"
 
 namespace vcl {
 
@@ -1533,6 +1534,12 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         CreateParams(p);
         style = p.Style;
         exStyle = p.ExStyle;
+    }
+    if (handle_ && (style & WS_VSCROLL)) {
+        // The scroll bar is part of the frame: drawn here, then kept out of the client's painting.
+        PaintWindowScrollBar(handle_, DC);
+        const TRect bar = VerticalScrollBarRect(width_, height_, style, exStyle);
+        ExcludeClipRect(DC, bar.Left, bar.Top, bar.Right, bar.Bottom);
     }
     if (!(style & WS_CHILD)) {
         // A form: its client area, without the frame, at (X, Y).

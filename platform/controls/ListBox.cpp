@@ -6,6 +6,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/MemoryCanvas.h"
+#include "windowing/ScrollBar.h"
 
 namespace vcl {
 
@@ -169,6 +170,7 @@ void TCustomListBox::SetStyle(TListBoxStyle value) {
     style_ = value;
     if (style_ == lbOwnerDrawVariable)
         for (int i = 0; i < items_->Count(); ++i) MeasureItem(i, items_->items_[static_cast<size_t>(i)].Height);
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -181,6 +183,7 @@ void TCustomListBox::SetItemHeight(int value) {
     if (value < 1 || itemHeight_ == value) return;
     itemHeight_ = value;
     if (integralHeight_) SetBounds(Left(), Top(), Width(), Height());
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -220,7 +223,53 @@ void TCustomListBox::SetTopIndex(int value) {
     value = std::clamp(value, 0, MaxTopIndex());
     if (topIndex_ == value) return;
     topIndex_ = value;
+    UpdateScrollBar();
     Invalidate();
+}
+
+void TCustomListBox::UpdateScrollBar() {
+    if (!HandleAllocated() || updatingScrollBar_) return;
+    updatingScrollBar_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{updatingScrollBar_};
+    const int count = items_->Count();
+    const int maxTop = MaxTopIndex();
+    // The page is what is left of the list from the last top: then the thumb's end is the list's.
+    if (maxTop > 0) {
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = count - 1;
+        info.nPage = static_cast<UINT>(count - maxTop);
+        info.nPos = topIndex_;
+        ShowScrollBar(handle_, SB_VERT, 1);
+        SetScrollInfo(handle_, SB_VERT, info, 1);
+    } else {
+        ShowScrollBar(handle_, SB_VERT, 0);
+    }
+}
+
+void TCustomListBox::Scroll(int request) {
+    const int page = std::max(1, PageCount() - 1);
+    switch (request) {
+    case SB_LINEUP: SetTopIndex(topIndex_ - 1); break;
+    case SB_LINEDOWN: SetTopIndex(topIndex_ + 1); break;
+    case SB_PAGEUP: SetTopIndex(topIndex_ - page); break;
+    case SB_PAGEDOWN: SetTopIndex(topIndex_ + page); break;
+    case SB_TOP: SetTopIndex(0); break;
+    case SB_BOTTOM: SetTopIndex(MaxTopIndex()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        // The whole position, not the 16 bits the message carries.
+        SCROLLINFO info;
+        info.fMask = SIF_TRACKPOS;
+        if (GetScrollInfo(handle_, SB_VERT, info)) SetTopIndex(info.nTrackPos);
+        break;
+    }
+    default: break;
+    }
 }
 
 void TCustomListBox::SetIntegralHeight(bool value) {
@@ -253,6 +302,13 @@ void TCustomListBox::ApplyIntegralHeight(int& height) const {
 void TCustomListBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     ApplyIntegralHeight(AHeight);
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    topIndex_ = std::clamp(topIndex_, 0, MaxTopIndex());
+    UpdateScrollBar();
+}
+
+void TCustomListBox::CreateWnd() {
+    TWinControl::CreateWnd();
+    UpdateScrollBar();
 }
 
 void TCustomListBox::CreateParams(TCreateParams& Params) {
@@ -267,6 +323,7 @@ void TCustomListBox::CMFontChanged(TMessage& m) {
     TWinControl::CMFontChanged(m);
     fontHeight_ = -1;
     if (integralHeight_) SetBounds(Left(), Top(), Width(), Height());
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -341,6 +398,7 @@ void TCustomListBox::ItemsCleared() {
 
 void TCustomListBox::ItemsChanged() {
     if (items_->UpdateCount() > 0) return;
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -414,6 +472,10 @@ void TCustomListBox::DefaultHandler(TMessage& message) {
         }
         return;
     }
+    case WM_VSCROLL:
+        Scroll(static_cast<WORD>(message.WParam));
+        message.Result = 0;
+        return;
     case WM_MOUSEWHEEL: {
         // Three items a notch (120 units), up for a positive turn.
         const int delta = static_cast<short>((message.WParam >> 16) & 0xFFFF);

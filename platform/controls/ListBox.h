@@ -1,6 +1,7 @@
 // The list box (TCustomListBox, TListBox): a windowed control that shows a column of strings, one
 // of which may be selected. It draws the items itself, or lets the program draw them (owner draw)
-// on a canvas prepared for each item; the keyboard and the mouse change the selection.
+// on a canvas prepared for each item; the keyboard and the mouse change the selection. A list
+// longer than its window shows the window's vertical scroll bar (see windowing/ScrollBar.h).
 #pragma once
 
 #include <memory>
@@ -129,6 +130,7 @@ protected:
     // The height of an item of a variable owner-draw list box (the default asks OnMeasureItem).
     virtual void MeasureItem(int Index, int& Height);
     void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
     void PaintWindow(HDC DC) override;
     void CMFontChanged(TMessage& m);
     void CMCtl3DChanged(TMessage& m);
@@ -148,6 +150,11 @@ private:
     // Moves the selection as the user did it: scrolls it into view and fires OnClick on a change.
     void UserSelect(int index);
     void ApplyIntegralHeight(int& height) const;
+    // Shows the scroll bar when the items do not fit (hides it when they do) and sets its range
+    // (the items), page (the rows that fit) and position (TopIndex).
+    void UpdateScrollBar();
+    // WM_VSCROLL from the bar: a line, a page, the thumb's position, the top or the bottom.
+    void Scroll(int request);
     // Selects the item under a pointer that moves with the button held down.
     void TrackTo(TPoint p);
     void SortItems();
@@ -162,6 +169,7 @@ private:
     bool integralHeight_ = false;
     TBorderStyle borderStyle_ = bsSingle;
     bool tracking_ = false;       // the left button went down on the list and is still down
+    bool updatingScrollBar_ = false; // showing or hiding the bar resizes the client area
     mutable int fontHeight_ = -1; // cached text height of the font, -1 when unknown
 };
 

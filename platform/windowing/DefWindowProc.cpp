@@ -228,7 +228,7 @@ void DrawFrame(Wnd* w) {
         r = Shrink(r, 2);
     }
     if (w->ExStyle & WS_EX_STATICEDGE) Ring(s, clip, r, SysColorPixel(COLOR_3DSHADOW), SysColorPixel(COLOR_3DHILIGHT));
-    Backend().PixelsChanged(clip.BoundsRect());
+    Backend().PixelsChanged(clip.BoundsRect());    DrawScrollBar(w);
 }
 
 // The modal loop of SC_MOVE and SC_SIZE: the window follows the pointer (or the arrow keys)
@@ -349,6 +349,8 @@ LRESULT DefWindowProc(HWND hwnd, TMessage& m) {
         if (proc(hwnd, m)) return m.Result;
         if (!(w = Find(hwnd))) return m.Result = 0;
     }
+    if (ScrollBarMessage(w, m)) return m.Result;
+    if (!(w = Find(hwnd))) return m.Result = 0;
     State& s = S();
     LRESULT result = 0;
     switch (m.Msg) {
@@ -517,6 +519,11 @@ LRESULT DefWindowProc(HWND hwnd, TMessage& m) {
         SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), PointToLParam(pt));
         break;
     }
+    case WM_MOUSEWHEEL:
+        // Not used here: the parent may scroll instead.
+        if (w->Parent && w->Parent != s.Desktop && (w->Style & WS_CHILD))
+            result = SendMessage(w->Parent->h(), WM_MOUSEWHEEL, m.WParam, m.LParam);
+        break;
     case WM_CONTEXTMENU:
         if (w->Parent && w->Parent != s.Desktop) result = SendMessage(w->Parent->h(), WM_CONTEXTMENU, m.WParam, m.LParam);
         break;

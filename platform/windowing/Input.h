@@ -22,7 +22,7 @@ TShiftState KeysToShiftState(WPARAM keys);
 // The shift state that a key message's key data and the current key state describe.
 TShiftState KeyDataToShiftState(int32_t keyData);
 
-enum class TRawInputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, ActivateApp };
+enum class TRawInputKind { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, ActivateApp, Wheel };
 
 struct TRawInput {
     TRawInputKind Kind = TRawInputKind::MouseMove;
@@ -31,6 +31,7 @@ struct TRawInput {
     WORD Key = 0;               // key events: virtual key
     uint32_t Char = 0;          // key down: the character it types (0 for none)
     bool Active = false;        // ActivateApp
+    int WheelDelta = 0;         // Wheel: 120 a notch, positive away from the user
     DWORD Time = 0;             // clock, milliseconds
 };
 

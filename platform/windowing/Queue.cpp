@@ -141,6 +141,24 @@ void CookKey(const TRawInput& in) {
     s.Input.push_back(m);
 }
 
+// The wheel turns for the window with the focus (else the active one), as WM_MOUSEWHEEL with the
+// delta in the high word of wParam and the pointer's screen position; DefWindowProc hands it on to
+// the parent when a window does not use it.
+void CookWheel(const TRawInput& in) {
+    State& s = S();
+    s.Cursor = in.Pt;
+    uintptr_t target = Find(s.Focus) ? s.Focus : (Find(s.Active) ? s.Active : 0);
+    if (!target) return;
+    TMsg m;
+    m.hwnd = HwndFromValue(target);
+    m.message = WM_MOUSEWHEEL;
+    m.wParam = MakeWParam(static_cast<int>(MouseKeys()), in.WheelDelta);
+    m.lParam = PointToLParam(in.Pt);
+    m.time = in.Time;
+    m.pt = in.Pt;
+    s.Input.push_back(m);
+}
+
 void CookActivateApp(bool active) {
     State& s = S();
     if (s.AppActive == active) return;
@@ -215,6 +233,9 @@ bool CookOneInput() {
         break;
     case TRawInputKind::ActivateApp:
         CookActivateApp(in.Active);
+        break;
+    case TRawInputKind::Wheel:
+        CookWheel(in);
         break;
     }
     return true;
@@ -528,6 +549,9 @@ void QueueRawInput(TRawInput input) {
         break;
     case TRawInputKind::KeyUp:
         s.AsyncKeys[input.Key] &= 0x7F;
+        break;
+    case TRawInputKind::Wheel:
+        s.AsyncCursor = input.Pt;
         break;
     case TRawInputKind::ActivateApp:
         break;

@@ -369,6 +369,8 @@ TRect NonClientInsets(DWORD style, DWORD exStyle) {
     if (exStyle & WS_EX_CLIENTEDGE) edge += 2;
     if (exStyle & WS_EX_STATICEDGE) edge += 1;
     TRect in{b + edge, b + edge, b + edge, b + edge};
+    // The vertical scroll bar lies inside the frame and the client edge, on the right.
+    if (style & WS_VSCROLL) in.Right += GetSystemMetrics(SM_CXVSCROLL);
     if ((style & WS_CAPTION) == WS_CAPTION)
         in.Top += (exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
     return in;

@@ -14,6 +14,7 @@
 #include "graphics/Region.h"
 #include "windowing/Backend.h"
 #include "windowing/Input.h"
+#include "windowing/ScrollBar.h"
 #include "windowing/Window.h"
 
 namespace vcl::wm {
@@ -52,6 +53,11 @@ struct Wnd {
     bool Destroying = false;
     int NcPressedHit = 0;           // a caption button being pressed
     int ClientInset = 0;            // extra non-client band inside the frame (SetWindowClientInset)
+    // The vertical scroll bar's state, and a press on it being followed (the part pressed, -1 none).
+    SCROLLINFO VScroll;
+    int ScrollPressed = -1;
+    int ScrollGrab = 0;             // pointer's distance below the thumb's top while dragging it
+    int ScrollTrackPos = 0;         // the dragged thumb's position
 
     HWND h() const { return HwndFromValue(Handle); }
 };
@@ -144,6 +150,11 @@ uintptr_t HitWindow(TPoint screenPt, int* hitCode, bool forInput = false);
 // Forgets queued messages of a window that is going away.
 void PurgeWindowMessages(uintptr_t handle);
 void DrawFrame(Wnd* w);
+// The scroll bar's share of DefWindowProc: hit test, press, drag and release on the bar. True when
+// the message was the bar's (its result set in m).
+bool ScrollBarMessage(Wnd* w, TMessage& m);
+// Paints the window's scroll bar on the screen (part of the frame).
+void DrawScrollBar(Wnd* w);
 void SysColorsChanged();
 void SysMoveLoop(HWND hwnd, UINT command, TPoint startPt);
 uint32_t SysColorPixel(int index);

@@ -354,7 +354,7 @@ TEST_F(ListBoxTest, StandardListBoxPixels) {
     auto form = ShownForm();
     auto* lb = AddListBox(form.get(), {"A", "AA", " "});
     UseBlockFont(lb->Font());
-    lb->SetBounds(0, 0, 12, 18);
+    lb->SetBounds(0, 0, 12, 19); // the three rows fit exactly: no scroll bar
     lb->SetItemIndex(1);
     EXPECT_EQ(lb->ItemHeight(), 5);
     auto image = PaintWindowed(lb);
@@ -372,6 +372,7 @@ TEST_F(ListBoxTest, StandardListBoxPixels) {
         ".skHHTTHTTHlh.",
         ".skHHTTHTTHlh.",
         ".skHHHHHHHHlh.",
+        ".skwwwwwwwwlh.",
         ".skwwwwwwwwlh.",
         ".skwwwwwwwwlh.",
         ".skwwwwwwwwlh.",

@@ -57,6 +57,14 @@ void THeadlessDesktop::PressMouse(TMouseButton button) { Queue(TRawInputKind::Bu
 
 void THeadlessDesktop::ReleaseMouse(TMouseButton button) { Queue(TRawInputKind::ButtonUp, pos_, button); }
 
+void THeadlessDesktop::TurnWheel(int delta) {
+    TRawInput in;
+    in.Kind = TRawInputKind::Wheel;
+    in.Pt = pos_;
+    in.WheelDelta = delta;
+    QueueRawInput(in);
+}
+
 void THeadlessDesktop::Click(int x, int y) {
     MoveMouse(x, y);
     PressMouse(mbLeft);

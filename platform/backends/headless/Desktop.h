@@ -16,6 +16,8 @@ public:
     void MoveMouse(int x, int y);
     void PressMouse(TMouseButton button = mbLeft);
     void ReleaseMouse(TMouseButton button = mbLeft);
+    // Turns the wheel where the pointer is: 120 a notch, positive away from the user (scrolls up).
+    void TurnWheel(int delta);
     // Moves there, presses and releases the left button.
     void Click(int x, int y);
     // Presses a key; the modifiers in `shift` that are not down yet are pressed first and go

@@ -243,6 +243,16 @@ bool TX11Backend::PollInput() {
             break;
         case ButtonPress:
         case ButtonRelease:
+            if (e.xbutton.button == 4 || e.xbutton.button == 5) {
+                // Buttons 4 and 5 are the wheel's notches (one press each, away and towards).
+                if (e.type != ButtonPress) break;
+                in.Kind = TRawInputKind::Wheel;
+                in.Pt = {e.xbutton.x_root, e.xbutton.y_root};
+                in.WheelDelta = e.xbutton.button == 4 ? 120 : -120;
+                QueueRawInput(in);
+                any = true;
+                break;
+            }
             if (e.xbutton.button > 3) break;
             in.Kind = e.type == ButtonPress ? TRawInputKind::ButtonDown : TRawInputKind::ButtonUp;
             in.Pt = {e.xbutton.x_root, e.xbutton.y_root};

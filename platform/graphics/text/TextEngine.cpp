@@ -606,6 +606,25 @@ bool AddFontDirectory(const std::string& dir) {
     return added;
 }
 
+bool UseOnlyFontDirectory(const std::string& dir) {
+    Engine& engine = TheEngine();
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error))
+        return false;
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return false;
+    if (FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str())) != FcTrue ||
+        FcConfigSetCurrent(config) != FcTrue) {
+        FcConfigDestroy(config);
+        return false;
+    }
+    FcConfigDestroy(config); // the current configuration holds its own reference
+    engine.FamiliesValid = false;
+    engine.Faces.clear();
+    return true;
+}
+
 uint64_t GlyphRenderCount() { return TheEngine().Renders; }
 
 } // namespace vcl::text

@@ -117,6 +117,11 @@ void DrawLayout(TSurface& surface, const TRect& clip, const Face& face, const Te
 // the system configuration may otherwise reject). Returns false when the folder does not exist or
 // fontconfig refuses it.
 bool AddFontDirectory(const std::string& dir);
+// Makes the fonts of one directory the application's only fonts: a configuration of its own,
+// without the system's folders and rules, replaces the current one (for tests that need to know
+// exactly which fonts are installed). Returns false, changing nothing, when the folder does not
+// exist or fontconfig refuses it.
+bool UseOnlyFontDirectory(const std::string& dir);
 
 // Installed font families as fontconfig lists them: sorted by name, unique.
 std::vector<std::string> InstalledFamilies();

@@ -52,6 +52,7 @@
 #include "windowing/Input.h"
 #include "windowing/Queue.h"
 #include "windowing/Window.h"
+#include "windowing/ScrollBar.h"
 #include "windowing/Backend.h"
 #include "backends/headless/Desktop.h"
 #include "app/Application.h"
