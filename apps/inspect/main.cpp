@@ -120,8 +120,7 @@ public:
             handles_.push_back(vcl::LoadPackage(path));
             vcl::RegisterPackage(handles_.back());
         } catch (const std::exception& e) {
-            // The package host's messages already name the file.
-            throw Failure{path, OneLine(e.what())};
+            throw Failure{"", OneLine(e.what())}; // the package host's messages name the file
         }
     }
 
@@ -297,7 +296,7 @@ int main(int argc, char** argv) {
         return Run(argc, argv);
     } catch (const Failure& f) {
         std::cout.flush();
-        std::cerr << "inspect: " << f.Where << ": " << f.What << "\n";
+        std::cerr << "inspect: " << (f.Where.empty() ? "" : f.Where + ": ") << f.What << "\n";
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "inspect: " << OneLine(e.what()) << "\n";
