@@ -10,6 +10,7 @@ void AddAllSections(GalleryForm& g) {
     AddProgressBars(g);
     AddDialogs(g);
     AddPopupMenus(g);
+    AddBorderStyles(g);
 }
 
 } // namespace gallery

@@ -12,6 +12,7 @@ void Add3DLabels(GalleryForm& g);        // TKIV3DLabel: headings
 void AddLibraryControls(GalleryForm& g); // panels and labels of the class library hosting them
 void AddDialogs(GalleryForm& g);         // the colour dialog and a message box of the class library
 void AddPopupMenus(GalleryForm& g);      // TPopupMenu: the status line's right-click menu
+void AddBorderStyles(GalleryForm& g);    // TKIVWindow2000style: every edge type on edits, list boxes, panels
 
 // Every section, in the order they build the form.
 void AddAllSections(GalleryForm& g);
