@@ -171,6 +171,23 @@ TEST_F(BorderPaintTest, FocusAndHoverRaiseTheEdgeIndependently) {
     expectLook(kRest, "neither again");
 }
 
+// Painting borrows the shared system brushes and the window's device context only for the call.
+TEST_F(BorderPaintTest, PaintingCreatesNoGdiObjectsAndGivesBackItsDeviceContext) {
+    MoveMouseTo(At(edit, 5, 5));
+    const int objects = LiveGdiObjectCount(), contexts = OpenWindowDCCount();
+    const TTypeInfo& edges = TypeInfoOf<TEdgeType>();
+    for (int i = 0; i < static_cast<int>(edges.EnumNames.size()); ++i) {
+        styler->SetEdgeType(static_cast<TEdgeType>(i));
+        styler->RedrawBorder();
+        EXPECT_EQ(LiveGdiObjectCount(), objects) << edges.EnumName(i);
+        EXPECT_EQ(OpenWindowDCCount(), contexts) << edges.EnumName(i);
+    }
+    MouseAway();
+    styler->RedrawBorder();
+    EXPECT_EQ(LiveGdiObjectCount(), objects);
+    EXPECT_EQ(OpenWindowDCCount(), contexts);
+}
+
 TEST_F(BorderPaintTest, AnEdgeTypeChangeShowsAtTheNextRepaintOnly) {
     MoveMouseTo(At(edit, 5, 5));
     const Picture sunkenOuter = Rings(edit);

@@ -83,15 +83,21 @@ struct StylerTest : testsupport::DesktopTest {
     static std::vector<std::string> Rings(const std::vector<std::string>& picture) {
         const int h = static_cast<int>(picture.size()), w = h ? static_cast<int>(picture[0].size()) : 0;
         if (h < 6 || w < 6) return {"too small"};
-        auto sameAlong = [&](int y0, int x0, int dy, int dx) {
-            for (int y = y0, x = x0; y < h - 3 && x < w - 3; y += dy, x += dx)
-                if (picture[y][x] != picture[y0][x0]) return false;
+        // Between the corners (two pixels in from each end) every ring pixel of a side is the same.
+        auto rowUniform = [&](int y) {
+            for (int x = 2; x < w - 3; ++x)
+                if (picture[y][x] != picture[y][2]) return false;
             return true;
         };
-        for (int ring : {0, 1, h - 2, h - 1})
-            if (!sameAlong(ring, 2, 0, 1)) return {"row " + std::to_string(ring) + " not uniform: " + picture[ring]};
-        for (int ring : {0, 1, w - 2, w - 1})
-            if (!sameAlong(2, ring, 1, 0)) return {"column " + std::to_string(ring) + " not uniform"};
+        auto columnUniform = [&](int x) {
+            for (int y = 2; y < h - 3; ++y)
+                if (picture[y][x] != picture[2][x]) return false;
+            return true;
+        };
+        for (int y : {0, 1, h - 2, h - 1})
+            if (!rowUniform(y)) return {"row " + std::to_string(y) + " not uniform: " + picture[y]};
+        for (int x : {0, 1, w - 2, w - 1})
+            if (!columnUniform(x)) return {"column " + std::to_string(x) + " not uniform"};
         std::vector<std::string> out;
         for (int y : {0, 1, 2, h - 3, h - 2, h - 1}) {
             const std::string& row = picture[y];
