@@ -99,18 +99,20 @@ TEST_F(AttachTest, AtDesignTimeOnlyTheWindowProcedureIsHooked) {
 }
 
 TEST_F(AttachTest, TheControlHandlesEveryMessageFirstAndTheResultIsItsOwn) {
-    std::vector<std::string> order;
-    edit->SetWindowProc([this, &order, inner = edit->WindowProc()](TMessage& m) {
+    // Procedures installed in a test keep their state in shared objects: they outlive the test body
+    // and still see the messages of the form's destruction.
+    auto order = std::make_shared<std::vector<std::string>>();
+    edit->SetWindowProc([order, inner = edit->WindowProc()](TMessage& m) {
         inner(m);
         if (m.Msg == CM_MOUSEENTER) {
-            order.push_back("control");
+            order->push_back("control");
             m.Result = 42;
         }
     });
     TKIVWindow2000style styler(form.get());
     styler.SetF2000Control(edit);
     EXPECT_EQ(edit->Perform(CM_MOUSEENTER, 0, ToLParam(edit)), 42);
-    EXPECT_EQ(order, std::vector<std::string>{"control"});
+    EXPECT_EQ(*order, std::vector<std::string>{"control"});
     EXPECT_TRUE(styler.Hot()); // the styler reacted after the control
     edit->Perform(CM_MOUSELEAVE, 0, ToLParam(edit));
     EXPECT_FALSE(styler.Hot());
@@ -206,16 +208,16 @@ TEST_F(AttachTest, AStylerBehindAForeignProcedurePassesMessagesOnAfterItIsFreed)
     auto log = InstallRecorder(edit);
     auto styler = std::make_unique<TKIVWindow2000style>(form.get());
     styler->SetF2000Control(edit);
-    int foreign = 0;
-    edit->SetWindowProc([&foreign, inner = edit->WindowProc()](TMessage& m) {
-        ++foreign;
+    auto foreign = std::make_shared<int>(0);
+    edit->SetWindowProc([foreign, inner = edit->WindowProc()](TMessage& m) {
+        ++*foreign;
         inner(m);
     });
     styler.reset(); // cannot reach its link: it stays and only passes messages on
     log->clear();
     edit->SetEnabled(false);
     EXPECT_EQ(edit->Color(), clWindow);
-    EXPECT_GT(foreign, 0);
+    EXPECT_GT(*foreign, 0);
     EXPECT_FALSE(log->empty());
 }
 
@@ -226,22 +228,22 @@ TEST_F(AttachTest, AStylerFreedWhileAMessageTravelsThroughItsHookDoesNotReact) {
     for (bool freeingProcBehind : {true, false}) {
         SCOPED_TRACE(freeingProcBehind ? "freed by the control's handling" : "freed in front of the hook");
         edit->SetWindowProc(nullptr);
-        TKIVWindow2000style* styler = nullptr;
-        auto installFreeingProc = [this, &styler] {
-            edit->SetWindowProc([&styler, inner = edit->WindowProc()](TMessage& m) {
-                if (m.Msg == CM_MOUSEENTER && styler) {
-                    delete styler;
-                    styler = nullptr;
+        auto styler = std::make_shared<TKIVWindow2000style*>(nullptr);
+        auto installFreeingProc = [this, styler] {
+            edit->SetWindowProc([styler, inner = edit->WindowProc()](TMessage& m) {
+                if (m.Msg == CM_MOUSEENTER && *styler) {
+                    delete *styler;
+                    *styler = nullptr;
                 }
                 inner(m);
             });
         };
         if (freeingProcBehind) installFreeingProc();
-        styler = new TKIVWindow2000style(form.get());
-        styler->SetF2000Control(edit);
+        *styler = new TKIVWindow2000style(form.get());
+        (*styler)->SetF2000Control(edit);
         if (!freeingProcBehind) installFreeingProc();
         EXPECT_NO_THROW(edit->Perform(CM_MOUSEENTER, 0, ToLParam(edit)));
-        EXPECT_EQ(styler, nullptr);
+        EXPECT_EQ(*styler, nullptr);
         EXPECT_NO_THROW(edit->Perform(CM_MOUSELEAVE, 0, ToLParam(edit)));
     }
 }
@@ -266,18 +268,18 @@ TEST_F(AttachTest, FreeingTheFormFreesControlAndStylerInWhateverOrder) {
 // The styler's own reactions never disturb the control: an exception in them is discarded, while
 // one from the control's own handling reaches whoever sent the message.
 TEST_F(AttachTest, ExceptionsOfTheReactionsAreDiscardedThoseOfTheControlPassOn) {
-    bool failColourChange = false;
-    edit->SetWindowProc([&failColourChange, inner = edit->WindowProc()](TMessage& m) {
-        if (m.Msg == CM_COLORCHANGED && failColourChange) throw EInvalidOperation("colour change refused");
+    auto failColourChange = std::make_shared<bool>(false);
+    edit->SetWindowProc([failColourChange, inner = edit->WindowProc()](TMessage& m) {
+        if (m.Msg == CM_COLORCHANGED && *failColourChange) throw EInvalidOperation("colour change refused");
         inner(m);
     });
     TKIVWindow2000style styler(form.get());
     styler.SetF2000Control(edit);
-    failColourChange = true;
+    *failColourChange = true;
     EXPECT_NO_THROW(edit->SetEnabled(false)); // the styler's SetColor raised inside its reaction
     EXPECT_FALSE(edit->Enabled());
     EXPECT_THROW(edit->Perform(CM_COLORCHANGED, 0, 0), EInvalidOperation);
-    failColourChange = false;
+    *failColourChange = false;
     edit->SetEnabled(true);
     EXPECT_EQ(edit->Color(), clWindow);
 }
