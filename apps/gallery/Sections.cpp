@@ -13,6 +13,7 @@ void AddAllSections(GalleryForm& g) {
     AddExplorerPopups(g);
     AddLaunchers(g);
     AddFontLists(g);
+    AddBorderStyles(g);
 }
 
 } // namespace gallery

@@ -15,6 +15,7 @@ void AddPopupMenus(GalleryForm& g);      // TPopupMenu: the status line's right-
 void AddExplorerPopups(GalleryForm& g);  // TKIVExplorerPopup: a drop-down panel torn off and docked
 void AddLaunchers(GalleryForm& g);       // TKIVURL, TKIVApplicationExecute, TKIVSysMenuItems, TKIVFormPosition
 void AddFontLists(GalleryForm& g);       // TKIVFontListBox: the TrueType fonts, scrolled by the wheel
+void AddBorderStyles(GalleryForm& g);    // TKIVWindow2000style: every edge type on edits, list boxes, panels
 
 // Every section, in the order they build the form.
 void AddAllSections(GalleryForm& g);

@@ -422,7 +422,8 @@ const TClassInfo& TEdit::StaticClassInfo() {
             .Message(WM_GETDLGCODE, &E::WMGetDlgCode)
             .Message(CM_TEXTCHANGED, &E::CMTextChanged)
             .Message(CM_ENTER, &E::CMEnter)
-            .Message(CM_EXIT, &E::CMExit);
+            .Message(CM_EXIT, &E::CMExit)
+            .Message(CM_CTL3DCHANGED, &E::CMCtl3DChanged);
         b.Prop("AutoSelect", &E::AutoSelect, &E::SetAutoSelect, true);
         PublishProp(b, "Color", clWindow);
         PublishProps(b, {"Ctl3D", "Enabled", "Font", "HelpContext"});
@@ -460,6 +461,17 @@ void TEdit::ClearSelection() {
     if (!allSelected_) return;
     allSelected_ = false;
     Invalidate();
+}
+
+void TEdit::CreateParams(TCreateParams& Params) {
+    TCustomControl::CreateParams(Params);
+    if (Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else Params.Style |= WS_BORDER;
+}
+
+void TEdit::CMCtl3DChanged(TMessage& m) {
+    TCustomControl::CMCtl3DChanged(m);
+    if (HandleAllocated()) RecreateWnd();
 }
 
 void TEdit::Change() { OnChange(this); }
@@ -545,19 +557,13 @@ void TEdit::CMExit(TMessage& m) {
     TCustomControl::CMExit(m);
 }
 
-// A sunken field: the text from two pixels inside the edge, vertically centred; the selected
-// text on the highlight colour; a one-pixel caret after the text while the field has the focus.
+// The field inside its non-client edge: the text from two pixels inside the edge, vertically
+// centred; the selected text on the highlight colour; a one-pixel caret after the text while the
+// field has the focus.
 void TEdit::Paint() {
     TCanvas* canvas = Canvas();
     TRect r = ClientRect();
     canvas->Brush->SetStyle(bsSolid);
-    canvas->Brush->SetColor(Color());
-    if (Ctl3D()) DrawEdge(canvas->Handle(), r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    else {
-        canvas->Brush->SetColor(clWindowFrame);
-        canvas->FrameRect(r);
-        InflateRect(r, -1, -1);
-    }
     canvas->Brush->SetColor(Color());
     canvas->FillRect(r);
     canvas->Font->Assign(Font());

@@ -153,6 +153,9 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
+    // The sunken edge (a one-pixel frame without Ctl3D) is non-client area, as the system's own
+    // edit control has it: painting the client area never paints over the frame.
+    void CreateParams(TCreateParams& Params) override;
     virtual void Change();
     // The user's edits: replace the text and fire Change.
     void UserSetText(const std::string& value);
@@ -162,6 +165,7 @@ protected:
     void CMTextChanged(TMessage& m);
     void CMEnter(TMessage& m);
     void CMExit(TMessage& m);
+    void CMCtl3DChanged(TMessage& m);
 
 private:
     bool autoSelect_ = true;

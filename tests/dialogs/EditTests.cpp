@@ -86,9 +86,12 @@ TEST_F(DialogsTest, EditSelectionFollowsTheFocusAndProgramChangesFireNoChange) {
 // The sunken field on the window colour, the selection on the highlight colour while focused.
 TEST_F(DialogsTest, EditLooks) {
     EditForm f;
-    auto at = [&](int x, int y) {
-        const TPoint p = f.edit->ClientToScreen({x, y});
-        return ScreenPixel(p.X, p.Y);
+    // The sunken edge is non-client area, as the system's edit has it: the client area lies inside.
+    EXPECT_EQ(f.edit->ClientRect(), Rect(0, 0, f.edit->Width() - 4, f.edit->Height() - 4));
+    auto at = [&](int x, int y) { // window coordinates
+        TRect window;
+        GetWindowRect(f.edit->Handle(), window);
+        return ScreenPixel(window.Left + x, window.Top + y);
     };
     EXPECT_EQ(at(0, 0), SchemeRGB(clBtnShadow));
     EXPECT_EQ(at(1, 1), SchemeRGB(cl3DDkShadow));
@@ -100,6 +103,22 @@ TEST_F(DialogsTest, EditLooks) {
     const int top = 2 + (17 - text.cy) / 2;
     EXPECT_EQ(at(4, top), SchemeRGB(clHighlight));
     EXPECT_EQ(at(4 + text.cx + 1, top), SchemeRGB(clWindow));
+}
+
+// Without Ctl3D the frame is one pixel in the window-frame colour, also non-client; switching it on
+// a shown field makes the window again with the other frame.
+TEST_F(DialogsTest, EditFrameWithoutCtl3D) {
+    EditForm f;
+    f.edit->SetCtl3D(false);
+    Application->ProcessMessages();
+    EXPECT_EQ(f.edit->ClientRect(), Rect(0, 0, f.edit->Width() - 2, f.edit->Height() - 2));
+    TRect window;
+    GetWindowRect(f.edit->Handle(), window);
+    EXPECT_EQ(ScreenPixel(window.Left, window.Top), SchemeRGB(clWindowFrame));
+    EXPECT_EQ(ScreenPixel(window.Left + 1, window.Top + 1), SchemeRGB(clWindow));
+    f.edit->SetCtl3D(true);
+    Application->ProcessMessages();
+    EXPECT_EQ(f.edit->ClientRect(), Rect(0, 0, f.edit->Width() - 4, f.edit->Height() - 4));
 }
 
 } // namespace
