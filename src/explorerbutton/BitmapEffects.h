@@ -11,38 +11,43 @@
 
 namespace kiv {
 
-// Grey tones by S = red + green + blue of a pixel: white when S > White, clBtnHighlight when
-// S > Highlight, clBtnShadow when S > Shadow, else black.
+/// Grey tones by S = red + green + blue of a pixel: white when S > White, clBtnHighlight when
+/// S > Highlight, clBtnShadow when S > Shadow, else black.
 struct TGreyThresholds {
-    int White, Highlight, Shadow;
+    /// The channel sum above which a pixel turns white.
+    int White, Highlight, /**< the sum above which it turns clBtnHighlight */ Shadow; ///< the sum above which it turns clBtnShadow
 };
+/// The thresholds of a shading type.
 TGreyThresholds GreyThresholds(TKIVExplorerButtonShadingType shading);
-// The tone (clWhite, clBtnHighlight, clBtnShadow or clBlack, unresolved) of a channel sum.
+/// The tone (clWhite, clBtnHighlight, clBtnShadow or clBlack, unresolved) of a channel sum.
 vcl::TColor GreyTone(int sum, TKIVExplorerButtonShadingType shading);
 
-// Which part of a w x h glyph is drawn, and how large, for a button size preset.
+/// Which part of a w x h glyph is drawn, and how large, for a button size preset.
 struct TGlyphArea {
+    /// The part of the glyph that is drawn.
     vcl::TRect Source;
-    int Width, Height; // drawn size
+    /// The drawn width.
+    int Width, Height; ///< drawn size
 };
+/// The glyph area drawn for a size preset and a glyph of that size.
 TGlyphArea GlyphDrawArea(TKIVExplorerButtonButtonSize size, int glyphWidth, int glyphHeight);
 
-// Makes Dest a copy of Source whose pixels, except those of the key colour, are replaced by
-// their grey tone; system tones are resolved when written. Source is left dormant.
+/// Makes Dest a copy of Source whose pixels, except those of the key colour, are replaced by
+/// their grey tone; system tones are resolved when written. Source is left dormant.
 void CreateGrayscaleBitmap(vcl::TBitmap* Dest, vcl::TBitmap* Source, TKIVExplorerButtonShadingType shading);
 
-// Draws the glyph at (X, Y) without its key colour. Transparent: the whole glyph at its own size
-// through a masked image list, leaving the canvas untouched under key pixels. Otherwise: the
-// area of GlyphDrawArea, key pixels painted in parentColor (the canvas brush takes that colour).
+/// Draws the glyph at (X, Y) without its key colour. Transparent: the whole glyph at its own size
+/// through a masked image list, leaving the canvas untouched under key pixels. Otherwise: the
+/// area of GlyphDrawArea, key pixels painted in parentColor (the canvas brush takes that colour).
 void DrawTransparentBitmap(vcl::TCanvas* Canvas, vcl::TBitmap* Bitmap, int X, int Y, bool transparent,
                            TKIVExplorerButtonButtonSize size, vcl::TColor parentColor);
 
-// Draws the embossed glyph of a disabled button: every pure black pixel of the glyph as
-// clBtnShadow at (X, Y), with a clBtnHighlight copy one pixel down and right drawn first; other
-// pixels leave the canvas unchanged. Sizes as GlyphDrawArea (bsLarge doubles 16 x 16 to 32 x 32).
+/// Draws the embossed glyph of a disabled button: every pure black pixel of the glyph as
+/// clBtnShadow at (X, Y), with a clBtnHighlight copy one pixel down and right drawn first; other
+/// pixels leave the canvas unchanged. Sizes as GlyphDrawArea (bsLarge doubles 16 x 16 to 32 x 32).
 void DrawDisabledBitmap(vcl::TCanvas* Canvas, int X, int Y, vcl::TBitmap* Bitmap, TKIVExplorerButtonButtonSize size);
 
-// A new 8 x 8 checker bitmap: clBtnFace, with clBtnHighlight where x + y is even. Left dormant.
+/// A new 8 x 8 checker bitmap: clBtnFace, with clBtnHighlight where x + y is even. Left dormant.
 vcl::TBitmap* MakeCheckerPattern();
 
 } // namespace kiv

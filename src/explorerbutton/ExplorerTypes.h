@@ -5,19 +5,19 @@
 
 namespace kiv {
 
-// Where the glyph sits relative to the caption.
+/// Where the glyph sits relative to the caption.
 enum TKIVExplorerButtonLayout { blBitmapTop, blBitmapBottom, blBitmapLeft, blBitmapRight };
 VCL_ENUM_TYPE(TKIVExplorerButtonLayout, "blBitmapTop", "blBitmapBottom", "blBitmapLeft", "blBitmapRight")
 
 enum TKIVExplorerButtonOption {
-    boMonoDisplay,     // grey (or no-focus) glyph while the mouse is elsewhere
-    boIconOnly,        // no caption; the caption becomes the hint
-    boPopupMark,       // drop-down mark beside the contents (whole-button drop-down)
-    boShowBevel,       // the bevel outline is drawn at all
-    boShowDownPattern, // a down button's face gets the checker pattern
-    boTransparent,     // paints over a capture of what lies behind it
-    boWordWrap,        // the caption wraps
-    boNoDepress,       // pressed contents do not move by one pixel
+    boMonoDisplay,     ///< grey (or no-focus) glyph while the mouse is elsewhere
+    boIconOnly,        ///< no caption; the caption becomes the hint
+    boPopupMark,       ///< drop-down mark beside the contents (whole-button drop-down)
+    boShowBevel,       ///< the bevel outline is drawn at all
+    boShowDownPattern, ///< a down button's face gets the checker pattern
+    boTransparent,     ///< paints over a capture of what lies behind it
+    boWordWrap,        ///< the caption wraps
+    boNoDepress,       ///< pressed contents do not move by one pixel
 };
 VCL_ENUM_TYPE(TKIVExplorerButtonOption, "boMonoDisplay", "boIconOnly", "boPopupMark", "boShowBevel",
               "boShowDownPattern", "boTransparent", "boWordWrap", "boNoDepress")
@@ -26,7 +26,7 @@ using TKIVExplorerButtonOptions = vcl::TSet<TKIVExplorerButtonOption>;
 enum TKIVExplorerButtonShadingType { stLight, stMedium, stDark };
 VCL_ENUM_TYPE(TKIVExplorerButtonShadingType, "stLight", "stMedium", "stDark")
 
-// ddsIExplorer: the whole button drops down; ddsOffice: an arrow part at the right edge does.
+/// ddsIExplorer: the whole button drops down; ddsOffice: an arrow part at the right edge does.
 enum TKIVExplorerButtonDropDownStyle { ddsIExplorer, ddsOffice };
 VCL_ENUM_TYPE(TKIVExplorerButtonDropDownStyle, "ddsIExplorer", "ddsOffice")
 

@@ -14,19 +14,22 @@ namespace kiv {
 
 class TKIVExplorerPopup;
 
+/// The two panel operations the explorer button uses; the default calls the panel's own Open and Close.
 struct TPanelLink {
-    // Opens Panel docked under Control and returns once it has closed or been torn off.
+    /// Opens Panel docked under Control and returns once it has closed or been torn off.
     std::function<void(TKIVExplorerPopup* Panel, vcl::TControl* Control)> Open;
-    // Closes Panel, docked or floating (nothing when it is not open).
+    /// Closes Panel, docked or floating (nothing when it is not open).
     std::function<void(TKIVExplorerPopup* Panel)> Close;
 };
 
-// The link in use (replaceable); ResetPanelLink puts the default back.
+/// The link in use (replaceable); ResetPanelLink puts the default back.
 TPanelLink& PanelLink();
+/// Puts the default link back.
 void ResetPanelLink();
 
-// The calls the button makes; each does nothing for a null panel or an empty operation.
+/// The calls the button makes; each does nothing for a null panel or an empty operation.
 void OpenExplorerPanel(TKIVExplorerPopup* Panel, vcl::TControl* Control);
+/// Closes Panel through the link.
 void CloseExplorerPanel(TKIVExplorerPopup* Panel);
 
 } // namespace kiv
