@@ -6,7 +6,7 @@
 namespace kiv {
 
 /// Where the glyph sits relative to the caption.
-enum TKIVExplorerButtonLayout { blBitmapTop, blBitmapBottom, blBitmapLeft, blBitmapRight };
+enum TKIVExplorerButtonLayout { blBitmapTop, /**< glyph above the caption (default) */ blBitmapBottom, /**< glyph below the caption */ blBitmapLeft, /**< glyph left of the caption */ blBitmapRight /**< glyph right of the caption */ };
 VCL_ENUM_TYPE(TKIVExplorerButtonLayout, "blBitmapTop", "blBitmapBottom", "blBitmapLeft", "blBitmapRight")
 
 enum TKIVExplorerButtonOption {
@@ -23,14 +23,14 @@ VCL_ENUM_TYPE(TKIVExplorerButtonOption, "boMonoDisplay", "boIconOnly", "boPopupM
               "boShowDownPattern", "boTransparent", "boWordWrap", "boNoDepress")
 using TKIVExplorerButtonOptions = vcl::TSet<TKIVExplorerButtonOption>;
 
-enum TKIVExplorerButtonShadingType { stLight, stMedium, stDark };
+enum TKIVExplorerButtonShadingType { stLight, /**< the lightest grey image */ stMedium, /**< a medium grey image (default) */ stDark /**< the darkest grey image */ };
 VCL_ENUM_TYPE(TKIVExplorerButtonShadingType, "stLight", "stMedium", "stDark")
 
 /// ddsIExplorer: the whole button drops down; ddsOffice: an arrow part at the right edge does.
-enum TKIVExplorerButtonDropDownStyle { ddsIExplorer, ddsOffice };
+enum TKIVExplorerButtonDropDownStyle { ddsIExplorer, /**< the whole button drops down (default) */ ddsOffice /**< an 11-pixel arrow part at the right edge drops down */ };
 VCL_ENUM_TYPE(TKIVExplorerButtonDropDownStyle, "ddsIExplorer", "ddsOffice")
 
-enum TKIVExplorerButtonButtonSize { bsCustom, bsSmall, bsLarge };
+enum TKIVExplorerButtonButtonSize { bsCustom, /**< CustomWidth by CustomHeight (default) */ bsSmall, /**< SmallWidth by SmallHeight, a 16-pixel glyph slot */ bsLarge /**< LargeWidth by LargeHeight, a 32-pixel glyph slot */ };
 VCL_ENUM_TYPE(TKIVExplorerButtonButtonSize, "bsCustom", "bsSmall", "bsLarge")
 
 } // namespace kiv

@@ -21,8 +21,8 @@ class TKIVExplorerPopup;
 /// The button's bevel style: the class library's two-valued TBevelStyle (a nested namespace keeps
 /// its value names apart from other units' bevel enumerations).
 namespace explorer {
-/// The two bevel styles: bsLowered (contents sunk one pixel at rest), bsRaised.
-enum TBevelStyle { bsLowered, bsRaised };
+/// The two bevel styles, which decide in which looks the caption moves one pixel down-right.
+enum TBevelStyle { bsLowered, /**< the caption moves one pixel down-right when hot or at rest */ bsRaised /**< the caption moves one pixel down-right when pressed (default) */ };
 VCL_ENUM_TYPE(TBevelStyle, "bsLowered", "bsRaised")
 } // namespace explorer
 
@@ -54,7 +54,7 @@ public:
     bool AllowAllUp() const { return allowAllUp_; }
     /// Sets AllowAllUp, for the whole group when GroupIndex is not 0.
     void SetAllowAllUp(bool Value);
-    /// Whether the contents sit raised or sunk by one pixel at rest (default bsRaised).
+    /// In which looks the caption moves one pixel down-right (default bsRaised: when pressed).
     explorer::TBevelStyle BevelStyle() const { return bevelStyle_; }
     /// Sets BevelStyle and repaints.
     void SetBevelStyle(explorer::TBevelStyle Value);
@@ -162,7 +162,7 @@ public:
     /// Draws the embossed form of Bitmap at (X, Y).
     void DrawDisabledBitmap(vcl::TCanvas* Canvas, int X, int Y, vcl::TBitmap* Bitmap);
 
-    /// The grey glyph (streamed as "IBitmap") and the capture behind a transparent button.
+    /// The grey glyph (streamed as "IBitmap").
     vcl::TBitmap* GrayBitmap() const { return grayBitmap_.get(); }
     /// The capture of the screen behind a transparent button.
     vcl::TBitmap* BackgroundBitmap() const { return backgroundBitmap_.get(); }
@@ -267,7 +267,7 @@ protected:
     /// Opens ExplorerPopup and waits for it to close.
     void WMExplorerPopupOpen(vcl::TMessage& Message);
 
-    /// Whether this button is down or has the mouse pressed on a part (for subclasses and painting).
+    /// The left button is pressed on the main part (for subclasses and painting).
     bool mainPressed_ = false;
     /// The left button is pressed on the arrow part.
     bool dropDownPressed_ = false;

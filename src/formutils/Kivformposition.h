@@ -10,7 +10,7 @@ namespace kiv {
 
 /// Where the form position store keeps its INI file: the program's own directory, or the
 /// directory that stands in for the system-wide one (vcl::WindowsDir()).
-enum TIniFileDirectory { ProgramDir, WindowsDir };
+enum TIniFileDirectory { ProgramDir, /**< the program's own directory */ WindowsDir /**< the directory that stands in for the system-wide one */ };
 VCL_ENUM_TYPE(TIniFileDirectory, "ProgramDir", "WindowsDir")
 
 /// A non-visual component that makes its form reappear where and how large the user left it.

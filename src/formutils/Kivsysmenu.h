@@ -9,7 +9,7 @@
 namespace kiv {
 
 /// The commands of a window's system menu that TKIVSysMenuItems can remove.
-enum TSysMenuItem { smClose, smMaximize, smMinimize, smMove, smNextWindow, smRestore, smSize };
+enum TSysMenuItem { smClose, /**< Close */ smMaximize, /**< Maximize */ smMinimize, /**< Minimize */ smMove, /**< Move */ smNextWindow, /**< Next (an MDI child's) */ smRestore, /**< Restore */ smSize /**< Size */ };
 VCL_ENUM_TYPE(TSysMenuItem, "smClose", "smMaximize", "smMinimize", "smMove", "smNextWindow", "smRestore", "smSize")
 using TSysmenuItems = vcl::TSet<TSysMenuItem>;
 

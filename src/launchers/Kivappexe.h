@@ -10,16 +10,16 @@ namespace kiv {
 
 /// How the started program shows its first window.
 enum TShowType {
-    kiv_HIDE,
-    kiv_MINIMIZE,
-    kiv_RESTORE,
-    kiv_SHOW,
-    kiv_SHOWMAXIMIZED,
-    kiv_SHOWMINIMIZED,
-    kiv_SHOWMINNOACTIVE,
-    kiv_SHOWNA,
-    kiv_SHOWNOACTIVATE,
-    kiv_SHOWNORMAL
+    kiv_HIDE, ///< shows as SW_HIDE
+    kiv_MINIMIZE, ///< shows as SW_MINIMIZE
+    kiv_RESTORE, ///< shows as SW_RESTORE
+    kiv_SHOW, ///< shows as SW_SHOW (default)
+    kiv_SHOWMAXIMIZED, ///< shows as SW_SHOWMAXIMIZED
+    kiv_SHOWMINIMIZED, ///< shows as SW_SHOWMINIMIZED
+    kiv_SHOWMINNOACTIVE, ///< shows as SW_SHOWMINNOACTIVE
+    kiv_SHOWNA, ///< shows as SW_SHOWNA
+    kiv_SHOWNOACTIVATE, ///< shows as SW_SHOWNOACTIVATE
+    kiv_SHOWNORMAL ///< shows as SW_SHOWNORMAL
 };
 VCL_ENUM_TYPE(TShowType, "kiv_HIDE", "kiv_MINIMIZE", "kiv_RESTORE", "kiv_SHOW", "kiv_SHOWMAXIMIZED",
               "kiv_SHOWMINIMIZED", "kiv_SHOWMINNOACTIVE", "kiv_SHOWNA", "kiv_SHOWNOACTIVATE", "kiv_SHOWNORMAL")

@@ -8,7 +8,7 @@
 namespace kiv {
 
 /// The scheme put in front of the address.
-enum TKIVURLType { kivFile, kivFtp, kivGopher, kivHttp, kivHttps, kivMailto, kivNews, kivTelnet, kivWais };
+enum TKIVURLType { kivFile, /**< file:// */ kivFtp, /**< ftp:// */ kivGopher, /**< gopher:// */ kivHttp, /**< http:// (default) */ kivHttps, /**< https:// */ kivMailto, /**< mailto: */ kivNews, /**< news: */ kivTelnet, /**< telnet: */ kivWais /**< wais: */ };
 VCL_ENUM_TYPE(TKIVURLType, "kivFile", "kivFtp", "kivGopher", "kivHttp", "kivHttps", "kivMailto", "kivNews",
               "kivTelnet", "kivWais")
 

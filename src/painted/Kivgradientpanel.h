@@ -32,7 +32,7 @@ public:
     /// Paints the gradient, width by height, onto canvas with its top-left corner at (0, 0).
     void GradientFill(vcl::TCanvas* canvas, int width, int height);
 
-    /// The band colours of the last calcolor, and the number of visible bands (255).
+    /// The band colours of the last calcolor.
     const TGradientColors& Colors() const { return FColors; }
     /// The number of visible bands (255).
     int ColorCount() const { return FColorCount; }

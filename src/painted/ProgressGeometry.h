@@ -12,7 +12,7 @@
 namespace kiv {
 
 /// The bar's own bevel enumeration (not the one of the class library), one byte.
-enum TBevelStyle : uint8_t { bsNone, bsLowered, bsRaised };
+enum TBevelStyle : uint8_t { bsNone, /**< no bevel */ bsLowered, /**< a sunken bevel (default) */ bsRaised /**< a raised bevel */ };
 VCL_ENUM_TYPE(TBevelStyle, "bsNone", "bsLowered", "bsRaised")
 
 /// Pixel columns outside the boxes' cells: the spare column after the last cell, plus one bevel

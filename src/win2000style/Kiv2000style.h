@@ -14,15 +14,15 @@ namespace kiv {
 /// The three-dimensional edge a styled control shows while it has the focus or the mouse is over
 /// it. Stored in one byte; the values map to DrawEdge edge flags through GetEdgeType.
 enum TEdgeType : uint8_t {
-    etSunkenOuter,
-    etRaisedInner,
-    etSunkenInner,
-    etRaisedOuter,
-    etBump,
-    etBigBump,
-    etEtched,
-    etRaised,
-    etSunken,
+    etSunkenOuter, ///< BDR_SUNKENOUTER, one sunken ring (default)
+    etRaisedInner, ///< BDR_RAISEDINNER, one raised ring
+    etSunkenInner, ///< BDR_SUNKENINNER, one sunken ring
+    etRaisedOuter, ///< BDR_RAISEDOUTER, one raised ring
+    etBump, ///< EDGE_BUMP
+    etBigBump, ///< EDGE_BUMP with its own recolouring fills
+    etEtched, ///< EDGE_ETCHED
+    etRaised, ///< EDGE_RAISED
+    etSunken, ///< EDGE_SUNKEN
 };
 VCL_ENUM_TYPE(TEdgeType, "etSunkenOuter", "etRaisedInner", "etSunkenInner", "etRaisedOuter", "etBump", "etBigBump",
               "etEtched", "etRaised", "etSunken")
