@@ -11,6 +11,7 @@ namespace kiv {
 /// The commands of a window's system menu that TKIVSysMenuItems can remove.
 enum TSysMenuItem { smClose, /**< Close */ smMaximize, /**< Maximize */ smMinimize, /**< Minimize */ smMove, /**< Move */ smNextWindow, /**< Next (an MDI child's) */ smRestore, /**< Restore */ smSize /**< Size */ };
 VCL_ENUM_TYPE(TSysMenuItem, "smClose", "smMaximize", "smMinimize", "smMove", "smNextWindow", "smRestore", "smSize")
+/// A set of system-menu commands.
 using TSysmenuItems = vcl::TSet<TSysMenuItem>;
 
 /// Raised when a command cannot be deleted from the system menu.
@@ -18,6 +19,7 @@ class EDelSysMenuItemError : public vcl::Exception {
 public:
     using vcl::Exception::Exception;
 };
+/// The message of EDelSysMenuItemError.
 inline constexpr const char* DelSysMenuItemErrorText = "Can't delete item from systemmenu!";
 
 /// A non-visual component that removes the chosen commands from its form's system menu once the

@@ -34,6 +34,7 @@ constexpr int GradientCaptionY(int height, int textHeight) {
     const uint32_t difference = static_cast<uint32_t>(height) - static_cast<uint32_t>(textHeight);
     return static_cast<int>(difference >> 1);
 }
+/// The caption's x on the panel.
 constexpr int GradientCaptionX = 4;
 
 /// Paints bands 0..colorCount-1 of `colors`, band i over [edge(i), edge(i + 1)) and the full

@@ -20,6 +20,7 @@ namespace kiv {
 /// DT_NOPREFIX when accelerator characters are not shown.
 unsigned LabelTextFlags(vcl::TAlignment alignment, bool showAccelChar);
 
+/// The most characters of the caption the label paints.
 constexpr std::size_t LabelTextMaxChars = 255;
 
 /// The first `maxChars` characters of `caption` (a character is one UTF-8 code point, never

@@ -19,8 +19,11 @@ VCL_ENUM_TYPE(TBevelStyle, "bsNone", "bsLowered", "bsRaised")
 /// column on each side when there is a bevel. The height adds one more row to this.
 constexpr int ProgressBevelWidth(TBevelStyle style) { return style == bsNone ? 1 : 3; }
 
+/// The fewest boxes a bar has.
 constexpr int MinBoxCount = 1;
+/// The narrowest box cell, in pixels.
 constexpr int MinBoxWidth = 3;
+/// The lowest box height, in pixels.
 constexpr int MinBoxHeight = 3;
 
 /// (progress - min) / (max - min) * 100, the two differences as wrapping 32-bit integers, the
