@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "app/Application.h"
 #include "controls/Forms.h"
 #include "core/ClassRegistry.h"
 #include "graphics/MemoryCanvas.h"
@@ -938,7 +939,14 @@ void TWinControl::MainWndProc(HWND hwnd, TMessage& m) {
         HandleMap()[hwnd] = this;
     }
     TWndMethod proc = windowProc_;
-    proc(m);
+    // What a message's handling raises ends with that message: it goes to the application's
+    // exception handler and the loop that dispatched the message (the main one, a menu's, a modal
+    // form's) carries on. Perform, a direct call, still lets it through to its caller.
+    try {
+        proc(m);
+    } catch (...) {
+        Application->HandleException(this);
+    }
 }
 
 TControl* TWinControl::Controls(int index) const {
