@@ -212,6 +212,7 @@ void TApplication::Reset() {
     OnMessage.Clear();
     OnActivate.Clear();
     OnDeactivate.Clear();
+    OnException.Clear();
 }
 
 } // namespace vcl
