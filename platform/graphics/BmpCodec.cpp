@@ -245,6 +245,12 @@ TDecoded Decode(const uint8_t* data, size_t size) {
         // The compressed size; without one, the rest of the data.
         pixelBytes = h.SizeImage ? h.SizeImage : size - offBits;
         if (offBits + pixelBytes > size) Fail("truncated compressed data");
+        // A few bytes of run-length data can claim a huge bitmap; past 16 million pixels the data
+        // must hold at least one byte per 4096 of them before a surface that size is made.
+        const uint64_t area = static_cast<uint64_t>(h.Width) * static_cast<uint64_t>(h.Height);
+        if (area > MaxRlePixelsUnchecked && area / RlePixelsPerByte > pixelBytes)
+            Fail("a compressed bitmap of " + std::to_string(area) + " pixels has only " + std::to_string(pixelBytes) +
+                 " bytes of data");
     } else {
         if (offBits + pixelBytes > size) Fail("truncated pixel rows");
         if (h.SizeImage != 0 && h.SizeImage < pixelBytes) Fail("image size smaller than the pixel rows");

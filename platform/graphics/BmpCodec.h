@@ -18,7 +18,9 @@
 // Run-length data: pixels a delta, an end of line or the end of the bitmap skip take palette
 // entry 0 (black without a palette). A run, an absolute run or a delta that would leave the
 // bitmap, data that ends before the end-of-bitmap marker, and an index past the palette are
-// errors.
+// errors. A compressed bitmap of more than 16 million pixels with less than a byte of data per
+// 4096 pixels is refused before its surface is made (a few bytes could otherwise claim a
+// gigabyte).
 #pragma once
 
 #include <cstddef>
@@ -32,6 +34,9 @@ namespace vcl::bmp {
 // The largest width or height read, and the largest pixel count (a 1 GiB surface).
 constexpr int MaxDimension = 32768;
 constexpr uint64_t MaxPixels = uint64_t{1} << 28;
+// Run-length data larger than this many pixels needs a byte of data per RlePixelsPerByte pixels.
+constexpr uint64_t MaxRlePixelsUnchecked = uint64_t{1} << 24;
+constexpr uint64_t RlePixelsPerByte = 4096;
 
 struct TDecoded {
     TSurface Image;             // Monochrome() set for a 1-bit file with a black and white palette

@@ -414,10 +414,12 @@ TEST(BitmapFormats, BrokenHeadersAndMasksAreRefusedWithTheReason) {
 }
 
 TEST(BitmapFormats, HugeDimensionsOfACompressedBitmapAreBounded) {
-    // A few bytes of RLE may describe a large image; past the pixel limit it is refused before any
-    // allocation, below it an early end of bitmap leaves palette entry 0.
+    // A few bytes of RLE may describe a large image: past the pixel limits it is refused before any
+    // allocation; a small one ended early keeps palette entry 0 in the pixels never set.
     const std::vector<uint8_t> end = {0x00, 0x01};
     std::vector<uint8_t> f = Build(Rle8, &end, 32768, 32768);
+    EXPECT_THROW((void)bmp::Decode(f.data(), f.size()), EInvalidGraphic);
+    f = Build(Rle8, &end, 5000, 5000); // 25 million pixels from 2 bytes
     EXPECT_THROW((void)bmp::Decode(f.data(), f.size()), EInvalidGraphic);
     f = Build(Rle8, &end, 300, 200);
     const bmp::TDecoded d = bmp::Decode(f.data(), f.size());
