@@ -31,8 +31,10 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
 }
 
 void TGraphic::SaveToFile(const std::string& fileName) const {
-    TFileStream stream(fileName, fmCreate);
+    // Written whole beside the file and renamed over it: a failed save leaves the old file.
+    TMemoryStream stream;
     SaveToStream(stream);
+    WriteFileReplacing(fileName, stream.Memory(), static_cast<size_t>(stream.Size()));
 }
 
 void TGraphic::DefineProperties(TFiler& filer) {
