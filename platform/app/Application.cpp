@@ -62,6 +62,8 @@ TApplication::TRetrieved TApplication::Retrieve(TMsg& msg) {
         TranslateMessage(msg);
         try {
             DispatchMessage(msg);
+        } catch (const EWouldBlock&) {
+            throw; // nothing can ever arrive: the caller's business
         } catch (...) { // a window without a control behind it (a control catches its own)
             HandleException(this);
         }

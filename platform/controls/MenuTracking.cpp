@@ -80,6 +80,8 @@ public:
                 // A window without a control behind it raised: reported, and the menu stays open.
                 try {
                     DispatchMessage(msg);
+                } catch (const EWouldBlock&) {
+                    throw;
                 } catch (...) {
                     Application->HandleException(nullptr);
                 }
