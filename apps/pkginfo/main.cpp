@@ -8,7 +8,8 @@
 //                       writes PACKAGE.LOCALE, a language resource module holding the description
 //                       (used instead of the package's own when the locale is LOCALE)
 //
-// Exit status: 0 when every file could be read (and, with --all, loaded), 1 otherwise.
+// Exit status: 0 when every file could be read (and, with --all, loaded), 1 otherwise; anything
+// unexpected is reported on one line and also ends with 1.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -199,8 +200,7 @@ bool LoadAll(const std::string& dir) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+static int Run(const std::vector<std::string>& args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << "usage: pkginfo FILE...      print the records of package files\n"
                      "       pkginfo --all DIR    load every package in DIR and describe it\n"
@@ -241,4 +241,19 @@ int main(int argc, char** argv) {
         }
     }
     return ok ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    // Whatever escapes (out of memory on a hostile file, a failure below the library) ends the
+    // program with one line and status 1, never an abort.
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "pkginfo: " << e.what() << "\n";
+    } catch (...) {
+        std::cout.flush();
+        std::cerr << "pkginfo: unexpected failure\n";
+    }
+    return 1;
 }

@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 
 #include "app/Paths.h"
 #include "core/ClassBuilder.h"
@@ -58,9 +60,41 @@ TApplication::TRetrieved TApplication::Retrieve(TMsg& msg) {
     OnMessage(msg, handled);
     if (!handled) {
         TranslateMessage(msg);
-        DispatchMessage(msg);
+        try {
+            DispatchMessage(msg);
+        } catch (const EWouldBlock&) {
+            throw; // nothing can ever arrive: the caller's business
+        } catch (...) { // a window without a control behind it (a control catches its own)
+            HandleException(this);
+        }
     }
     return TRetrieved::Message;
+}
+
+void TApplication::HandleException(TObject* Sender) {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        if (OnException) OnException(Sender, e);
+        else ShowException(e);
+    } catch (...) {
+        const std::runtime_error unknown("An exception that is not a std::exception was raised");
+        if (OnException) OnException(Sender, unknown);
+        else ShowException(unknown);
+    }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    std::string text = E.what();
+    if (!text.empty() && text.back() != '.') text += '.';
+    try {
+        MessageBox(text, title_.empty() ? "Error" : title_, MB_OK | MB_ICONSTOP);
+    } catch (const std::exception&) {
+        // No one can answer a box (a headless run without a queued answer): the report still goes out.
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
 }
 
 bool TApplication::ProcessMessage(TMsg& msg) { return Retrieve(msg) != TRetrieved::Nothing; }
@@ -180,6 +214,7 @@ void TApplication::Reset() {
     OnMessage.Clear();
     OnActivate.Clear();
     OnDeactivate.Clear();
+    OnException.Clear();
 }
 
 } // namespace vcl

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +83,16 @@ public:
     void Reset();
 
     TEvent<TObject*, bool&> OnIdle;   // (Sender, Done)
+    // (Sender, E): an exception that escaped a message handler (an event handler run by a message,
+    // in the main loop or any nested one: a menu, a modal form, a dialog). Unassigned, the
+    // exception is reported by ShowException.
+    TEvent<TObject*, const std::exception&> OnException;
+    // Called inside a catch block: hands the exception being handled to OnException or
+    // ShowException. The message that raised it is over; the loops go on.
+    void HandleException(TObject* Sender);
+    // The default report: a message box with the message and a stop sign, or, where no box can be
+    // answered, one line on the standard error stream.
+    void ShowException(const std::exception& E);
     TEvent<TMsg&, bool&> OnMessage;   // (Msg, Handled): runs before a message is dispatched
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "app/Application.h"
 #include "controls/Forms.h"
 #include "core/ClassRegistry.h"
 #include "graphics/MemoryCanvas.h"
@@ -955,7 +956,17 @@ void TWinControl::MainWndProc(HWND hwnd, TMessage& m) {
         HandleMap()[hwnd] = this;
     }
     TWndMethod proc = windowProc_;
-    proc(m);
+    // What a message's handling raises ends with that message: it goes to the application's
+    // exception handler and the loop that dispatched the message (the main one, a menu's, a modal
+    // form's) carries on. Perform, a direct call, still lets it through to its caller, and so does
+    // every loop for EWouldBlock.
+    try {
+        proc(m);
+    } catch (const EWouldBlock&) {
+        throw; // the headless desktop's "nothing can ever arrive": for the caller, not a report
+    } catch (...) {
+        Application->HandleException(this);
+    }
 }
 
 TControl* TWinControl::Controls(int index) const {

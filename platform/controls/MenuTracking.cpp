@@ -76,8 +76,16 @@ public:
                 Key(msg);
             else if (IsPointerMessage(msg.message))
                 Pointer(msg);
-            else
-                DispatchMessage(msg);
+            else {
+                // A window without a control behind it raised: reported, and the menu stays open.
+                try {
+                    DispatchMessage(msg);
+                } catch (const EWouldBlock&) {
+                    throw;
+                } catch (...) {
+                    Application->HandleException(nullptr);
+                }
+            }
         }
         return cancelled_ ? nullptr : chosen_;
     }

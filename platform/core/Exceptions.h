@@ -28,6 +28,7 @@ VCL_DECLARE_EXCEPTION(EPropertyError, Exception);     // a published property th
 VCL_DECLARE_EXCEPTION(EComponentError, Exception);    // invalid or duplicate component names
 VCL_DECLARE_EXCEPTION(EStreamError, Exception);       // stream reads and writes that fall short
 VCL_DECLARE_EXCEPTION(EFOpenError, EStreamError);     // a file that cannot be opened
+VCL_DECLARE_EXCEPTION(EFCreateError, EStreamError);   // a file that cannot be created or written
 VCL_DECLARE_EXCEPTION(EListError, Exception);         // a list index out of bounds
 VCL_DECLARE_EXCEPTION(EStringListError, EListError);
 VCL_DECLARE_EXCEPTION(EInvalidOperation, Exception);  // an operation not allowed in the object's state

@@ -1,6 +1,13 @@
 #include "core/Stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace vcl {
@@ -100,6 +107,50 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
     int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
     if (std::fseek(file_, static_cast<long>(offset), whence) != 0) throw EStreamError("Invalid stream position");
     return static_cast<int64_t>(std::ftell(file_));
+}
+
+void WriteFileReplacing(const std::string& fileName, const void* data, size_t size) {
+    auto fail = [&](const std::string& what, int err) {
+        throw EFCreateError("Cannot write file \"" + fileName + "\" (" + what + "): " + std::strerror(err));
+    };
+    struct stat old {};
+    const bool existed = ::stat(fileName.c_str(), &old) == 0;
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = fileName + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) fail("create", errno);
+    // Removes the new file unless it was renamed over the old one.
+    struct TTemp {
+        int& Fd;
+        const std::string& Name;
+        bool Keep = false;
+        ~TTemp() {
+            if (Fd >= 0) ::close(Fd);
+            if (!Keep) ::unlink(Name.c_str());
+        }
+    } guard{fd, temp};
+    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) fail("permissions", errno);
+    const auto* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("write", errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) fail("flush", errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail("close", errno);
+    if (std::rename(temp.c_str(), fileName.c_str()) != 0) fail("rename", errno);
+    guard.Keep = true;
 }
 
 } // namespace vcl

@@ -52,6 +52,12 @@ private:
 
 enum TFileMode { fmCreate, fmOpenRead, fmOpenWrite, fmOpenReadWrite };
 
+// Replaces the file's contents with `size` bytes without ever leaving it half-written: the bytes
+// go to a new file beside it (with the old file's permissions), are flushed to disk, and only then
+// renamed over it. On any failure (a full disk, a file-size limit, a read-only folder) the old file
+// is untouched, the new one removed, and EFCreateError names the file and the reason.
+void WriteFileReplacing(const std::string& fileName, const void* data, size_t size);
+
 class TFileStream : public TStream {
 public:
     // Opens or creates the file; raises EFOpenError when that fails.

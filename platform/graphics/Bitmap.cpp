@@ -31,8 +31,10 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
 }
 
 void TGraphic::SaveToFile(const std::string& fileName) const {
-    TFileStream stream(fileName, fmCreate);
+    // Written whole beside the file and renamed over it: a failed save leaves the old file.
+    TMemoryStream stream;
     SaveToStream(stream);
+    WriteFileReplacing(fileName, stream.Memory(), static_cast<size_t>(stream.Size()));
 }
 
 void TGraphic::DefineProperties(TFiler& filer) {
@@ -131,6 +133,7 @@ void TBitmap::Assign(TPersistent* Source) {
     if (!Source) {
         Dormant();
         image_ = TSurface();
+        alpha_.clear();
         Changed();
         return;
     }
@@ -138,6 +141,7 @@ void TBitmap::Assign(TPersistent* Source) {
         if (b == this) return;
         Dormant();
         image_ = b->image_;
+        alpha_ = b->alpha_;
         pf32_ = b->pf32_;
         transparentMode_ = b->transparentMode_;
         transparentColor_ = b->transparentColor_;
@@ -158,6 +162,13 @@ void TBitmap::SetSize(int width, int height) {
     resized.SetMonochrome(image_.Monochrome());
     const int w = std::min(width, image_.Width()), h = std::min(height, image_.Height());
     for (int y = 0; y < h; ++y) std::copy_n(image_.Row(y), w, resized.Row(y));
+    if (!alpha_.empty()) {
+        std::vector<uint8_t> alpha(static_cast<size_t>(width) * height, 0xFF); // new pixels are opaque
+        for (int y = 0; y < h; ++y)
+            std::copy_n(alpha_.begin() + static_cast<ptrdiff_t>(y) * image_.Width(), w,
+                        alpha.begin() + static_cast<ptrdiff_t>(y) * width);
+        alpha_ = alpha.empty() ? std::vector<uint8_t>() : std::move(alpha);
+    }
     image_ = std::move(resized);
     Changed();
 }
@@ -174,9 +185,21 @@ void TBitmap::SetPixels(int x, int y, TColor color) {
     Changed();
 }
 
+uint8_t TBitmap::Alpha(int x, int y) const {
+    if (alpha_.empty() || !image_.Contains(x, y)) return 0xFF;
+    return alpha_[static_cast<size_t>(y) * image_.Width() + x];
+}
+
+void TBitmap::ClearAlpha() {
+    if (alpha_.empty()) return;
+    alpha_.clear();
+    Changed();
+}
+
 void TBitmap::SetMonochrome(bool value) {
     if (value == image_.Monochrome()) return;
     if (value) {
+        alpha_.clear();
         const uint32_t bk = ColorRefToPixel(ColorToRGB(Canvas->Brush->Color()));
         // The size in locals: stores to the pixels cannot change it, so the loop vectorises.
         const int w = image_.Width(), h = image_.Height();
@@ -202,6 +225,7 @@ void TBitmap::SetPixelFormat(TPixelFormat value) {
     if (value != pfDevice && value != pf24bit && value != pf32bit)
         throw EInvalidGraphicOperation("Unsupported pixel format");
     pf32_ = value == pf32bit;
+    if (!pf32_) alpha_.clear();
     SetMonochrome(false);
     Changed();
 }
@@ -279,12 +303,15 @@ void TBitmap::LoadFromStream(TStream& stream) {
     bmp::TDecoded decoded = bmp::Decode(bytes.data(), bytes.size());
     Dormant();
     image_ = std::move(decoded.Image);
-    pf32_ = decoded.BitsPerPixel == 32;
+    alpha_ = std::move(decoded.Alpha);
+    // A bitmap with alpha saves at 32 bits so that the alpha survives.
+    pf32_ = decoded.BitsPerPixel == 32 || !alpha_.empty();
     Changed();
 }
 
 void TBitmap::SaveToStream(TStream& stream) const {
-    std::vector<uint8_t> bytes = bmp::Encode(image_, image_.Monochrome() ? 1 : pf32_ ? 32 : 24);
+    std::vector<uint8_t> bytes =
+        bmp::Encode(image_, image_.Monochrome() ? 1 : pf32_ ? 32 : 24, alpha_.empty() ? nullptr : &alpha_);
     stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 

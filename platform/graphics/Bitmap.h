@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Events.h"
 #include "core/Exceptions.h"
@@ -103,8 +104,16 @@ public:
     // Releases the device handle and the canvas's context; the pixels stay.
     void Dormant();
 
-    // The bitmap file format: reads 1, 4, 8, 24 and 32 bits per pixel (bottom-up or top-down,
-    // uncompressed); writes 1 bit for a monochrome bitmap, 32 for pf32bit, 24 otherwise.
+    // Alpha read from a bitmap file that has an alpha channel (see graphics/BmpCodec.h): one byte
+    // a pixel, kept with the pixels through SetSize and Assign and written back by a pf32bit save.
+    // Drawing does not use it. Dropped by a change to a format other than pf32bit and by
+    // ClearAlpha; 255 (opaque) for every pixel of a bitmap without one.
+    bool HasAlpha() const { return !alpha_.empty(); }
+    uint8_t Alpha(int x, int y) const;
+    void ClearAlpha();
+
+    // The bitmap file format: reads every header, depth and compression BmpCodec.h lists; writes
+    // 1 bit for a monochrome bitmap, 32 (with the alpha channel) for pf32bit, 24 otherwise.
     void LoadFromStream(TStream& stream) override;
     void SaveToStream(TStream& stream) const override;
 
@@ -117,6 +126,7 @@ private:
     friend class TBitmapCanvas;
     void AllocateHandle();
     TSurface image_{};
+    std::vector<uint8_t> alpha_; // empty, or one byte per pixel of image_
     bool pf32_ = false;
     TTransparentMode transparentMode_ = tmAuto;
     TColor transparentColor_ = clDefault;

@@ -1,7 +1,10 @@
 #include "packages/ElfFile.h"
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -85,6 +88,33 @@ std::optional<std::span<const uint8_t>> FindElfSection(std::span<const uint8_t> 
         return image.subspan(sh.sh_offset, sh.sh_size);
     }
     return std::nullopt;
+}
+
+TMappedFile::TMappedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EPackageError("Cannot open '" + path + "': " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        throw EPackageError("Cannot read '" + path + "': " + (S_ISREG(st.st_mode) ? std::strerror(error) : "not a regular file"));
+    }
+    size_ = static_cast<size_t>(st.st_size);
+    if (size_ > 0) {
+        // Only the pages a reader touches are read; a huge or sparse file costs address space, not memory.
+        data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data_ == MAP_FAILED) {
+            const int error = errno;
+            data_ = nullptr;
+            ::close(fd);
+            throw EPackageError("Cannot map '" + path + "' (" + std::to_string(st.st_size) + " bytes): " + std::strerror(error));
+        }
+    }
+    ::close(fd);
+}
+
+TMappedFile::~TMappedFile() {
+    if (data_) ::munmap(data_, size_);
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {

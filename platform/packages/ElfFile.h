@@ -31,7 +31,23 @@ TElfInfo ReadElfInfo(std::span<const uint8_t> image);
 // no bytes in the file). Throws EElfFormatError on malformed input.
 std::optional<std::span<const uint8_t>> FindElfSection(std::span<const uint8_t> image, std::string_view name);
 
-// Reads a whole file; EPackageError naming the file and the reason when it cannot be read.
+// A regular file mapped read-only (never executable): readers see its bytes, bounded by its real
+// size, without the file being copied into memory, however large it is. EPackageError naming the
+// file and the reason when it cannot be opened or mapped.
+class TMappedFile {
+public:
+    explicit TMappedFile(const std::string& path);
+    ~TMappedFile();
+    TMappedFile(const TMappedFile&) = delete;
+    TMappedFile& operator=(const TMappedFile&) = delete;
+    std::span<const uint8_t> Bytes() const { return {static_cast<const uint8_t*>(data_), size_}; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// Reads a whole (small) file; EPackageError naming the file and the reason when it cannot be read.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
 // Builds a minimal relocatable ELF file that holds only the given section (plus the section-name

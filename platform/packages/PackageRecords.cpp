@@ -236,6 +236,7 @@ std::vector<TPackageResource> DecodeResourceDirectory(std::span<const uint8_t> b
     if (tableEnd > total) r.Fail("entry table exceeds the declared size");
     std::vector<TPackageResource> out;
     std::set<std::string> seen;
+    uint64_t copied = 0; // resources may not share bytes: what is copied stays within the directory
     for (uint16_t i = 0; i < count; ++i) {
         auto rawName = r.Take(kNameSize);
         std::string name(rawName.begin(), rawName.end());
@@ -249,6 +250,8 @@ std::vector<TPackageResource> DecodeResourceDirectory(std::span<const uint8_t> b
         const uint32_t offset = r.U32();
         const uint32_t size = r.U32();
         if (offset < tableEnd || offset > total || size > total - offset) r.Fail("resource '" + name + "' lies outside the directory");
+        copied += size;
+        if (copied > total - tableEnd) r.Fail("resource '" + name + "' overlaps another");
         out.push_back({name, std::vector<uint8_t>(blob.begin() + offset, blob.begin() + offset + size)});
     }
     return out;

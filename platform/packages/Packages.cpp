@@ -17,16 +17,29 @@ namespace vcl {
 // ---- Reading ----------------------------------------------------------------------------------------
 
 namespace {
+// The package records of the pack take a few kilobytes; a section far larger is not a package's.
+constexpr uint64_t kMaxRecordsSize = 16u << 20;
+
 const TPackageResource& Require(const TPackageFile& file, std::string_view name) {
     if (const TPackageResource* r = file.Find(name)) return *r;
     throw EPackageRecordError("'" + file.Path + "' has no " + std::string(name) + " record");
 }
+
+// A record decoded, or EPackageRecordError naming the file and the record.
+template <class Decode> auto Decoded(const TPackageFile& file, std::string_view name, Decode decode) {
+    const TPackageResource& r = Require(file, name);
+    try {
+        return decode(r.Data);
+    } catch (const EPackageRecordError& e) {
+        throw EPackageRecordError("the " + std::string(name) + " record of '" + file.Path + "' is damaged: " + e.Message());
+    }
+}
 } // namespace
 
-TPackageIdentity TPackageFile::Identity() const { return DecodePackageIdentity(Require(*this, "PACKAGEINFO").Data); }
-std::string TPackageFile::Description() const { return DecodeDescription(Require(*this, "DESCRIPTION").Data); }
-TPackageOptions TPackageFile::Options() const { return DecodePackageOptions(Require(*this, "PACKAGEOPTIONS").Data); }
-TVersionInfo TPackageFile::Version() const { return DecodeVersionInfo(Require(*this, "VERSION").Data); }
+TPackageIdentity TPackageFile::Identity() const { return Decoded(*this, "PACKAGEINFO", DecodePackageIdentity); }
+std::string TPackageFile::Description() const { return Decoded(*this, "DESCRIPTION", DecodeDescription); }
+TPackageOptions TPackageFile::Options() const { return Decoded(*this, "PACKAGEOPTIONS", DecodePackageOptions); }
+TVersionInfo TPackageFile::Version() const { return Decoded(*this, "VERSION", DecodeVersionInfo); }
 
 TPackageFile ReadPackageImage(std::span<const uint8_t> image, const std::string& name) {
     TPackageFile file;
@@ -35,6 +48,10 @@ TPackageFile ReadPackageImage(std::span<const uint8_t> image, const std::string&
         file.Elf = ReadElfInfo(image);
         auto section = FindElfSection(image, kPackageSectionName);
         if (!section) throw EPackageError("'" + name + "' is not a package: it carries no package records");
+        if (section->size() > kMaxRecordsSize)
+            throw EPackageError("'" + name + "' is not a package: its package records take " +
+                                std::to_string(section->size()) + " bytes, more than " +
+                                std::to_string(kMaxRecordsSize) + " bytes");
         file.Resources = DecodeResourceDirectory(*section);
     } catch (const EPackageRecordError& e) {
         throw EPackageError("'" + name + "' is not a package: " + e.Message());
@@ -43,8 +60,10 @@ TPackageFile ReadPackageImage(std::span<const uint8_t> image, const std::string&
 }
 
 TPackageFile ReadPackageFile(const std::string& path) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
-    return ReadPackageImage(bytes, path);
+    // Mapped, not read: only the headers and the records section are touched, so a file of any
+    // size (a package with gigabytes appended, a sparse file) costs no memory.
+    const TMappedFile mapped(path);
+    return ReadPackageImage(mapped.Bytes(), path);
 }
 
 std::string ComponentUnitOf(const TPackageIdentity& identity) {
@@ -232,8 +251,15 @@ TPackageHandle LoadPackage(const std::string& path) {
     try {
         rec->File = ReadPackageFile(path);
         rec->Identity = rec->File.Identity();
+        // Every record is checked now, so that a damaged one is refused here, naming the file,
+        // rather than failing a later call.
+        (void)rec->File.Description();
+        (void)rec->File.Options();
+        (void)rec->File.Version();
     } catch (const EPackageError& e) {
         throw EPackageError(prefix + e.Message());
+    } catch (const std::exception& e) { // out of memory, or anything else below the reader
+        throw EPackageError(prefix + "the file cannot be read: " + e.what());
     }
     const TPackageIdentity& id = rec->Identity;
     if (id.Kind != TModuleKind::Package)
@@ -291,6 +317,8 @@ TPackageHandle LoadPackage(const std::string& path) {
         rec->Initialize();
     } catch (const std::exception& e) {
         throw EPackageError(prefix + "its initialization failed: " + e.what());
+    } catch (...) {
+        throw EPackageError(prefix + "its initialization failed with an exception that is not a std::exception");
     }
     guard.Library = nullptr;
     rec->Handle = TPackageHandle{g_nextId++};

@@ -7,8 +7,21 @@ namespace vcl {
 void TUnitInit::Initialize(std::span<const TClass> classes, void (*startUp)()) {
     if (!Enter()) return;
     ++startUps_;
-    for (TClass cls : classes) RegisterClass(*cls);
-    if (startUp) startUp();
+    size_t registered = 0;
+    try {
+        for (TClass cls : classes) {
+            RegisterClass(*cls);
+            ++registered;
+        }
+        if (startUp) startUp();
+    } catch (...) {
+        // A unit whose start-up fails is not initialised: its classes leave the registry (the
+        // library may be unmapped next) and the counter is back where it was, so that a later
+        // load starts it up again.
+        while (registered-- > 0) UnRegisterClass(*classes[registered]);
+        Leave();
+        throw;
+    }
 }
 
 void TUnitInit::Finalize(std::span<const TClass> classes, void (*shutDown)()) {

@@ -17,7 +17,9 @@ public:
     constexpr TUnitInit() = default; // constant-initialised: usable from any static initialiser
 
     // The unit's initialisation: on the first call in the process, registers the unit's classes with
-    // the class registry (so that form files and FindClass know them) and then runs startUp.
+    // the class registry (so that form files and FindClass know them) and then runs startUp. When
+    // that throws, the classes are unregistered and the counter restored before the exception
+    // passes on: the unit counts as never initialised.
     void Initialize(std::span<const TClass> classes, void (*startUp)() = nullptr);
     // The unit's finalisation: when the counter comes back to zero, runs shutDown and then removes
     // the unit's classes from the class registry.

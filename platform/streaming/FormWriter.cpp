@@ -375,24 +375,8 @@ void WriteComponent(TStream& stream, TComponent* root) {
 }
 
 void WriteComponentToFile(const std::string& fileName, TComponent* root) {
-    std::string text = WriteComponentToText(root);
-    std::string temp = fileName + ".tmp";
-    {
-        TFileStream stream(temp, fmCreate);
-        try {
-            stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-        } catch (...) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, fileName, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw EFOpenError("Cannot create file " + fileName);
-    }
+    const std::string text = WriteComponentToText(root);
+    WriteFileReplacing(fileName, text.data(), text.size());
 }
 
 } // namespace vcl

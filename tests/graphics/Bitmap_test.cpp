@@ -166,8 +166,9 @@ TEST(BitmapFiles, MalformedDataIsRejected) {
         {"file size larger than the data", [](BmpFile& f) { f.FileSizeDelta = 10; }},
         {"image size smaller than the rows", [](BmpFile& f) { f.SizeImage = 4; }},
         {"planes", [](BmpFile& f) { f.Planes = 2; }},
-        {"unsupported depth", [](BmpFile& f) { f.Bpp = 16; }},
-        {"compressed", [](BmpFile& f) { f.Compression = 1; }},
+        {"unsupported depth", [](BmpFile& f) { f.Bpp = 2; }},
+        {"embedded JPEG", [](BmpFile& f) { f.Compression = 4; }},
+        {"unknown compression", [](BmpFile& f) { f.Compression = 9; }},
         {"index past the palette", [](BmpFile& f) { f.Rows[0][0] = 3; }},
     };
     for (const Row& r : rows) {
