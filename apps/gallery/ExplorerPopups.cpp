@@ -73,7 +73,9 @@ TForm* BuildSwitchWindow(TForm* owner) {
             button->SetParent(panel);
             button->SetBounds(8, y, 104, 20);
             button->SetCaption(caption);
-            button->OnClick = [chosen, caption](TObject*) { chosen->SetCaption(std::string("View: ") + StripHotkey(caption)); };
+            button->OnClick = [chosen, caption](TObject*) {
+                chosen->SetCaption(std::string("View: ") + StripHotkey(caption));
+            };
             y += 22;
         }
         panel->BeginLoading();
@@ -160,50 +162,49 @@ void AddExplorerPopups(GalleryForm& g) {
     // only: a click drops the first panel down, the pointer moves onto the second button, Details is
     // clicked on its panel and a click beside the buttons closes it. The panels are pictured open.
     auto window = std::make_shared<TForm*>(nullptr);
-    g.steps.push_back({"explorer-popup-switched-by-pointer",
-                       [&g, window] {
-                           TForm* w = *window = BuildSwitchWindow(g.form);
-                           w->Show();
-                           Application->ProcessMessages();
-                           auto* arrange = static_cast<kiv::TKIVExplorerButton*>(w->FindComponent("Arrange"));
-                           auto* views = static_cast<kiv::TKIVExplorerButton*>(w->FindComponent("Views"));
-                           kiv::TKIVExplorerPopup* first = arrange->ExplorerPopup();
-                           kiv::TKIVExplorerPopup* second = views->ExplorerPopup();
-                           auto* details = static_cast<TControl*>(w->FindComponent("Details"));
-                           auto stage = std::make_shared<int>(0);
-                           Application->OnIdle = [&g, w, stage, views, first, second, details](TObject*, bool& done) {
-                               auto openDocked = [](kiv::TKIVExplorerPopup* p) {
-                                   return p->DockedHost() && p->Looping();
-                               };
-                               if (*stage == 0 && openDocked(first)) {
-                                   g.snapshot("explorer-popup-dropped-by-button");
-                                   const TPoint p = GalleryForm::ScreenPoint(views, 30, 28);
-                                   Desktop().MoveMouse(p.X, p.Y);
-                               } else if (*stage == 1 && openDocked(second)) {
-                                   g.snapshot("explorer-popup-switched");
-                                   Desktop().AdvanceClock(1000);
-                                   const TPoint p = GalleryForm::ScreenPoint(details, 50, 10);
-                                   Desktop().Click(p.X, p.Y);
-                               } else if (*stage == 2 && openDocked(second)) {
-                                   Desktop().AdvanceClock(1000);
-                                   const TPoint p = GalleryForm::ScreenPoint(w, w->ClientWidth() - 20, 20);
-                                   Desktop().Click(p.X, p.Y); // beside the buttons: the panel closes
-                               } else {
-                                   return;
-                               }
-                               ++*stage;
-                               done = false;
-                           };
-                           Desktop().AdvanceClock(1000);
-                           const TPoint p = GalleryForm::ScreenPoint(arrange, 30, 28);
-                           Desktop().Click(p.X, p.Y);
-                           Application->ProcessMessages();
-                           Application->OnIdle.Clear();
-                       },
-                       [window] {
-                           // The line naming the chosen view.
-                           return GalleryForm::ScreenRect(static_cast<TControl*>((*window)->FindComponent("Chosen")));
-                       }});
+    g.steps.push_back(
+        {"explorer-popup-switched-by-pointer",
+         [&g, window] {
+             TForm* w = *window = BuildSwitchWindow(g.form);
+             w->Show();
+             Application->ProcessMessages();
+             auto* arrange = static_cast<kiv::TKIVExplorerButton*>(w->FindComponent("Arrange"));
+             auto* views = static_cast<kiv::TKIVExplorerButton*>(w->FindComponent("Views"));
+             kiv::TKIVExplorerPopup* first = arrange->ExplorerPopup();
+             kiv::TKIVExplorerPopup* second = views->ExplorerPopup();
+             auto* details = static_cast<TControl*>(w->FindComponent("Details"));
+             auto stage = std::make_shared<int>(0);
+             Application->OnIdle = [&g, w, stage, views, first, second, details](TObject*, bool& done) {
+                 auto openDocked = [](kiv::TKIVExplorerPopup* p) { return p->DockedHost() && p->Looping(); };
+                 if (*stage == 0 && openDocked(first)) {
+                     g.snapshot("explorer-popup-dropped-by-button");
+                     const TPoint p = GalleryForm::ScreenPoint(views, 30, 28);
+                     Desktop().MoveMouse(p.X, p.Y);
+                 } else if (*stage == 1 && openDocked(second)) {
+                     g.snapshot("explorer-popup-switched");
+                     Desktop().AdvanceClock(1000);
+                     const TPoint p = GalleryForm::ScreenPoint(details, 50, 10);
+                     Desktop().Click(p.X, p.Y);
+                 } else if (*stage == 2 && openDocked(second)) {
+                     Desktop().AdvanceClock(1000);
+                     const TPoint p = GalleryForm::ScreenPoint(w, w->ClientWidth() - 20, 20);
+                     Desktop().Click(p.X, p.Y); // beside the buttons: the panel closes
+                 } else {
+                     return;
+                 }
+                 ++*stage;
+                 done = false;
+             };
+             Desktop().AdvanceClock(1000);
+             const TPoint p = GalleryForm::ScreenPoint(arrange, 30, 28);
+             Desktop().Click(p.X, p.Y);
+             Application->ProcessMessages();
+             Application->OnIdle.Clear();
+         },
+         [window] {
+             // The line naming the chosen view.
+             return GalleryForm::ScreenRect(static_cast<TControl*>((*window)->FindComponent("Chosen")));
+         }});
     g.steps.push_back({"explorer-popup-switch-window-closed", [window] {
                            delete *window;
                            *window = nullptr;

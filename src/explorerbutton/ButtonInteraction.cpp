@@ -60,8 +60,10 @@ bool TKIVExplorerButton::Press(int X, int Y, vcl::TShiftState Shift, bool OnMain
         if (!*alive) return false;
     }
     if (ownEnabled_ && Visible()) {
-        if (dropDownStyle_ == ddsIExplorer || OnMainPart) mainPressed_ = true;
-        else dropDownPressed_ = true;
+        if (dropDownStyle_ == ddsIExplorer || OnMainPart)
+            mainPressed_ = true;
+        else
+            dropDownPressed_ = true;
         mouseInside_ = true;
         Repaint();
         if (dropDownMenu_ || dropDownPressed_ || (explorerPopup_ && dropDownStyle_ == ddsIExplorer)) {
@@ -81,8 +83,10 @@ bool TKIVExplorerButton::Press(int X, int Y, vcl::TShiftState Shift, bool OnMain
             PurgeMouseMessages();
             if (!*alive) return false;
             if (!PointerInside()) mouseInside_ = false;
-            if (dropDownStyle_ == ddsIExplorer) mainPressed_ = false;
-            else dropDownPressed_ = false;
+            if (dropDownStyle_ == ddsIExplorer)
+                mainPressed_ = false;
+            else
+                dropDownPressed_ = false;
             Repaint();
         } else {
             vcl::SetCaptureControl(this);
@@ -156,7 +160,8 @@ void TKIVExplorerButton::WMLButtonDblClk(vcl::TMessage& Message) {
     // disabled or hidden button does not act on it either.
     if (!ownEnabled_ || !Visible()) return;
     const vcl::TPoint p = MessagePoint(Message);
-    if ((dropDownStyle_ == ddsOffice && !OnArrowPart(p.X)) || (dropDownStyle_ == ddsIExplorer && !explorerPopup_))
+    if ((dropDownStyle_ == ddsOffice && !OnArrowPart(p.X)) ||
+        (dropDownStyle_ == ddsIExplorer && !explorerPopup_))
         DblClick();
 }
 
@@ -217,9 +222,10 @@ void TKIVExplorerButton::WMExplorerPopupOpen(vcl::TMessage&) {
     // The first press queued, when it is on this button, is the one that ended the panel's loop:
     // it closed the panel and must not open it again when it arrives.
     vcl::TMsg press;
-    closingPressPending_ = HandleAllocated() &&
-                           vcl::PeekMessage(press, nullptr, vcl::WM_LBUTTONDOWN, vcl::WM_LBUTTONDOWN, vcl::PM_NOREMOVE) &&
-                           press.message == vcl::WM_LBUTTONDOWN && press.hwnd == Handle();
+    closingPressPending_ =
+        HandleAllocated() &&
+        vcl::PeekMessage(press, nullptr, vcl::WM_LBUTTONDOWN, vcl::WM_LBUTTONDOWN, vcl::PM_NOREMOVE) &&
+        press.message == vcl::WM_LBUTTONDOWN && press.hwnd == Handle();
     if (closingPressPending_) closingPressTime_ = press.time;
     popupShown_ = false;
     Repaint();

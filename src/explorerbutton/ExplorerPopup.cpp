@@ -217,8 +217,8 @@ void TKIVExplorerPopup::Open(vcl::TControl* Control) {
     if (undockable_) AddStrip();
     SetHomeParent(Parent());
 
-    vcl::TPoint at = popup::PlaceDocked(anchor.TopLeft, anchor.Height, Width(), Height(), vcl::Screen->Width(),
-                                        vcl::Screen->Height());
+    vcl::TPoint at = popup::PlaceDocked(anchor.TopLeft, anchor.Height, Width(), Height(),
+                                        vcl::Screen->Width(), vcl::Screen->Height());
     BuildDockedHost(at.X, at.Y);
     SetVisible(true);
     undocked_ = false;

@@ -1,4 +1,5 @@
-// Unit Kivexplbtn: the explorer-style flat button and its drop-down panel (TKIVExplorerButton, TKIVExplorerPopup), package kiv_explbtn.
+// Unit Kivexplbtn: the explorer-style flat button and its drop-down panel (TKIVExplorerButton,
+// TKIVExplorerPopup), package kiv_explbtn.
 #pragma once
 
 #include <vcl/vcl.h>

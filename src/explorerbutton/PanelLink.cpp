@@ -8,10 +8,16 @@ namespace {
 
 // The panel's own operations: Open runs its modal loop; Close does nothing on a panel that is
 // not open.
-void DefaultOpen(TKIVExplorerPopup* Panel, vcl::TControl* Control) { Panel->Open(Control); }
-void DefaultClose(TKIVExplorerPopup* Panel) { Panel->Close(); }
+void DefaultOpen(TKIVExplorerPopup* Panel, vcl::TControl* Control) {
+    Panel->Open(Control);
+}
+void DefaultClose(TKIVExplorerPopup* Panel) {
+    Panel->Close();
+}
 
-TPanelLink MakeDefaultLink() { return {&DefaultOpen, &DefaultClose}; }
+TPanelLink MakeDefaultLink() {
+    return {&DefaultOpen, &DefaultClose};
+}
 
 } // namespace
 
@@ -20,7 +26,9 @@ TPanelLink& PanelLink() {
     return link;
 }
 
-void ResetPanelLink() { PanelLink() = MakeDefaultLink(); }
+void ResetPanelLink() {
+    PanelLink() = MakeDefaultLink();
+}
 
 void OpenExplorerPanel(TKIVExplorerPopup* Panel, vcl::TControl* Control) {
     // A copy: the panel's loop may replace the link while it runs.

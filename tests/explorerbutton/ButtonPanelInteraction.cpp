@@ -45,9 +45,14 @@ TEST_F(PanelTest, EventOrderOfGesturesThatOpenThePanel) {
         int x;
         Events events;
     } rows[] = {
-        {"ddsIExplorer: OnMouseUp while the panel is open, no OnClick", ddsIExplorer, 25,
+        {"ddsIExplorer: OnMouseUp while the panel is open, no OnClick",
+         ddsIExplorer,
+         25,
          {"B.drop", "B.down", "P.open", "B.up", "shown", "B.exit", "P.close"}},
-        {"ddsOffice arrow part", ddsOffice, 45, {"B.drop", "B.down", "P.open", "B.up", "shown", "B.exit", "P.close"}},
+        {"ddsOffice arrow part",
+         ddsOffice,
+         45,
+         {"B.drop", "B.down", "P.open", "B.up", "shown", "B.exit", "P.close"}},
         {"ddsOffice main part: an ordinary click", ddsOffice, 20, {"B.down", "B.click", "B.up"}},
     };
     for (const Row& r : rows) {
@@ -86,7 +91,10 @@ TEST_F(PanelTest, PressOnTheDropDownPartWhileThePanelIsOpenClosesItAndDropsNothi
     } rows[] = {
         {"ddsIExplorer: the whole button", ddsIExplorer, 25, 25, {"P.close", "B.drop", "B.down", "B.up"}},
         {"ddsOffice: the arrow part", ddsOffice, 45, 45, {"P.close", "B.drop", "B.down", "B.up"}},
-        {"ddsOffice: the main part is an ordinary click", ddsOffice, 45, 20,
+        {"ddsOffice: the main part is an ordinary click",
+         ddsOffice,
+         45,
+         20,
          {"P.close", "B.down", "B.click", "B.up"}},
     };
     for (const Row& r : rows) {
@@ -208,18 +216,42 @@ TEST_F(PanelTest, HandlersThatFreeThePanelOrTheButton) {
         What what;
         Events events;
     } rows[] = {
-        {"OnDropDownClick frees the panel: the press is tracked and clicks", ddsIExplorer, 25, "drop", Panel,
+        {"OnDropDownClick frees the panel: the press is tracked and clicks",
+         ddsIExplorer,
+         25,
+         "drop",
+         Panel,
          {"B.drop", "B.down", "B.click", "B.up"}},
         {"OnMouseDown frees the panel after the open was posted: nothing opens, the release clicks",
-         ddsIExplorer, 25, "down", Panel, {"B.drop", "B.down", "B.click", "B.up"}},
-        {"OnClick of a ddsOffice button frees the panel", ddsOffice, 20, "click", Panel,
+         ddsIExplorer,
+         25,
+         "down",
+         Panel,
+         {"B.drop", "B.down", "B.click", "B.up"}},
+        {"OnClick of a ddsOffice button frees the panel",
+         ddsOffice,
+         20,
+         "click",
+         Panel,
          {"B.down", "B.click", "B.up"}},
         {"OnDropDownClick frees the button", ddsIExplorer, 25, "drop", Button, {"B.drop"}},
-        {"OnMouseDown frees the button after the open was posted", ddsIExplorer, 25, "down", Button,
+        {"OnMouseDown frees the button after the open was posted",
+         ddsIExplorer,
+         25,
+         "down",
+         Button,
          {"B.drop", "B.down"}},
-        {"the open panel's OnOpen frees the button", ddsIExplorer, 25, "open", Button,
+        {"the open panel's OnOpen frees the button",
+         ddsIExplorer,
+         25,
+         "open",
+         Button,
          {"B.drop", "B.down", "P.open", "P.close"}},
-        {"the open panel's OnClose frees the panel", ddsOffice, 45, "close", Panel,
+        {"the open panel's OnClose frees the panel",
+         ddsOffice,
+         45,
+         "close",
+         Panel,
          {"B.drop", "B.down", "P.open", "B.up", "P.close"}},
     };
     for (const Row& r : rows) {
@@ -235,8 +267,10 @@ TEST_F(PanelTest, HandlersThatFreeThePanelOrTheButton) {
         b->SeTKIVExplorerPopup(panel);
         const std::string event = r.event;
         auto freeIt = [&, what = r.what] {
-            if (what == Button) delete std::exchange(b, nullptr);
-            else delete std::exchange(panel, nullptr);
+            if (what == Button)
+                delete std::exchange(b, nullptr);
+            else
+                delete std::exchange(panel, nullptr);
         };
         b->OnEnter.Clear();
         b->OnExit.Clear();
