@@ -2,7 +2,9 @@
 // buttons. The first step opens it docked, lights the grip bar under the pointer and tears the
 // panel off by its grip into a floating tool window that follows the pointer. The second step
 // opens it docked again, tears it off and drags the window back onto its docked place in the same
-// drag (it docks again), then tears it off once more and leaves it floating.
+// drag (it docks again), then tears it off once more and leaves it floating. The last step uses
+// real input only: a click on Tools drops its panel down, and moving the pointer onto the Views
+// button beside it switches to the Views panel.
 #include <memory>
 
 #include "Kivexplbtn.h"
@@ -37,6 +39,51 @@ TPoint PressGripAndTearOff(kiv::TKIVExplorerPopup* popup) {
     Desktop().PressMouse();
     Desktop().MoveMouse(p.X + 7, p.Y + 8);
     return {p.X + 7, p.Y + 8};
+}
+
+// A window with two explorer buttons, "Arrange" and "Views", each dropping down a panel of its own,
+// and a line that names the view chosen ("Chosen").
+TForm* BuildSwitchWindow(TForm* owner) {
+    auto* window = new TForm(owner);
+    window->SetCaption("Explorer buttons with panels");
+    window->SetBounds(150, 200, 320, 210);
+    auto* chosen = new TLabel(window);
+    chosen->SetName("Chosen");
+    chosen->SetParent(window);
+    chosen->SetBounds(140, 24, 160, 14);
+    chosen->SetCaption("No view chosen");
+    auto addButton = [window](const std::string& name, int x) {
+        auto* button = new kiv::TKIVExplorerButton(window);
+        button->SetName(name);
+        button->SetParent(window);
+        button->SetBounds(x, 8, 60, 48);
+        button->SetCaption(name);
+        auto* panel = new kiv::TKIVExplorerPopup(window);
+        panel->SetParent(window);
+        panel->SetBounds(0, 0, 120, 96);
+        panel->SetCaption(name);
+        button->SeTKIVExplorerPopup(panel);
+        return panel;
+    };
+    auto fill = [window, chosen](kiv::TKIVExplorerPopup* panel, std::vector<const char*> captions) {
+        int y = 6;
+        for (const char* caption : captions) {
+            auto* button = new TButton(window);
+            if (StripHotkey(caption) == "Details") button->SetName("Details");
+            button->SetParent(panel);
+            button->SetBounds(8, y, 104, 20);
+            button->SetCaption(caption);
+            button->OnClick = [chosen, caption](TObject*) {
+                chosen->SetCaption(std::string("View: ") + StripHotkey(caption));
+            };
+            y += 22;
+        }
+        panel->BeginLoading();
+        panel->Loaded(); // hidden until it is opened
+    };
+    fill(addButton("Arrange", 8), {"By &name", "By &type", "By &date"});
+    fill(addButton("Views", 70), {"&Large", "&Small", "L&ist", "&Details"});
+    return window;
 }
 
 } // namespace
@@ -108,6 +155,59 @@ void AddExplorerPopups(GalleryForm& g) {
                                                Desktop().ReleaseMouse();
                                            }});
                            g.SetStatus("Tools floating");
+                       }});
+
+    // Two explorer buttons with a panel each, in a window of their own (the toolbar is full): with
+    // one panel open, moving the pointer onto the other button switches to its panel. Real input
+    // only: a click drops the first panel down, the pointer moves onto the second button, Details is
+    // clicked on its panel and a click beside the buttons closes it. The panels are pictured open.
+    auto window = std::make_shared<TForm*>(nullptr);
+    g.steps.push_back(
+        {"explorer-popup-switched-by-pointer",
+         [&g, window] {
+             TForm* w = *window = BuildSwitchWindow(g.form);
+             w->Show();
+             Application->ProcessMessages();
+             auto* arrange = static_cast<kiv::TKIVExplorerButton*>(w->FindComponent("Arrange"));
+             auto* views = static_cast<kiv::TKIVExplorerButton*>(w->FindComponent("Views"));
+             kiv::TKIVExplorerPopup* first = arrange->ExplorerPopup();
+             kiv::TKIVExplorerPopup* second = views->ExplorerPopup();
+             auto* details = static_cast<TControl*>(w->FindComponent("Details"));
+             auto stage = std::make_shared<int>(0);
+             Application->OnIdle = [&g, w, stage, views, first, second, details](TObject*, bool& done) {
+                 auto openDocked = [](kiv::TKIVExplorerPopup* p) { return p->DockedHost() && p->Looping(); };
+                 if (*stage == 0 && openDocked(first)) {
+                     g.snapshot("explorer-popup-dropped-by-button");
+                     const TPoint p = GalleryForm::ScreenPoint(views, 30, 28);
+                     Desktop().MoveMouse(p.X, p.Y);
+                 } else if (*stage == 1 && openDocked(second)) {
+                     g.snapshot("explorer-popup-switched");
+                     Desktop().AdvanceClock(1000);
+                     const TPoint p = GalleryForm::ScreenPoint(details, 50, 10);
+                     Desktop().Click(p.X, p.Y);
+                 } else if (*stage == 2 && openDocked(second)) {
+                     Desktop().AdvanceClock(1000);
+                     const TPoint p = GalleryForm::ScreenPoint(w, w->ClientWidth() - 20, 20);
+                     Desktop().Click(p.X, p.Y); // beside the buttons: the panel closes
+                 } else {
+                     return;
+                 }
+                 ++*stage;
+                 done = false;
+             };
+             Desktop().AdvanceClock(1000);
+             const TPoint p = GalleryForm::ScreenPoint(arrange, 30, 28);
+             Desktop().Click(p.X, p.Y);
+             Application->ProcessMessages();
+             Application->OnIdle.Clear();
+         },
+         [window] {
+             // The line naming the chosen view.
+             return GalleryForm::ScreenRect(static_cast<TControl*>((*window)->FindComponent("Chosen")));
+         }});
+    g.steps.push_back({"explorer-popup-switch-window-closed", [window] {
+                           delete *window;
+                           *window = nullptr;
                        }});
 }
 

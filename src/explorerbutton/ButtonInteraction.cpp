@@ -52,7 +52,7 @@ void TKIVExplorerButton::Fire(const vcl::TNotifyEvent& Event) {
     handler(this);
 }
 
-bool TKIVExplorerButton::Press(int X, int Y, vcl::TShiftState Shift, bool OnMainPart) {
+bool TKIVExplorerButton::Press(int X, int Y, vcl::TShiftState Shift, bool OnMainPart, bool ClosedOwnPanel) {
     const auto alive = alive_;
     vcl::TCustomForm* form = vcl::GetParentForm(this);
     if (form && form != vcl::ActiveCustomForm()) {
@@ -60,8 +60,10 @@ bool TKIVExplorerButton::Press(int X, int Y, vcl::TShiftState Shift, bool OnMain
         if (!*alive) return false;
     }
     if (ownEnabled_ && Visible()) {
-        if (dropDownStyle_ == ddsIExplorer || OnMainPart) mainPressed_ = true;
-        else dropDownPressed_ = true;
+        if (dropDownStyle_ == ddsIExplorer || OnMainPart)
+            mainPressed_ = true;
+        else
+            dropDownPressed_ = true;
         mouseInside_ = true;
         Repaint();
         if (dropDownMenu_ || dropDownPressed_ || (explorerPopup_ && dropDownStyle_ == ddsIExplorer)) {
@@ -70,18 +72,21 @@ bool TKIVExplorerButton::Press(int X, int Y, vcl::TShiftState Shift, bool OnMain
         }
         // The handler may have changed what drops down: look again.
         const bool dropsFromHere = dropDownStyle_ == ddsIExplorer || dropDownPressed_;
-        if (!popupShown_ && explorerPopup_ && dropsFromHere) {
+        const bool shown = popupShown_ || ClosedOwnPanel;
+        if (!shown && explorerPopup_ && dropsFromHere) {
             // Posted: the panel's loop starts once this press has been handled.
             vcl::PostMessage(Handle(), WM_EXPLORERPOPUPOPEN, 0, 0);
-        } else if (!popupShown_ && dropDownMenu_ && dropsFromHere) {
+        } else if (!shown && dropDownMenu_ && dropsFromHere) {
             const vcl::TPoint corner = ClientToScreen(vcl::TPoint{0, Height()});
             dropDownMenu_->Popup(corner.X, corner.Y);
             if (!*alive) return false;
             PurgeMouseMessages();
             if (!*alive) return false;
             if (!PointerInside()) mouseInside_ = false;
-            if (dropDownStyle_ == ddsIExplorer) mainPressed_ = false;
-            else dropDownPressed_ = false;
+            if (dropDownStyle_ == ddsIExplorer)
+                mainPressed_ = false;
+            else
+                dropDownPressed_ = false;
             Repaint();
         } else {
             vcl::SetCaptureControl(this);
@@ -138,7 +143,11 @@ bool TKIVExplorerButton::Release(int X, int Y, vcl::TShiftState Shift) {
 
 void TKIVExplorerButton::WMLButtonDown(vcl::TMessage& Message) {
     const vcl::TPoint p = MessagePoint(Message);
-    Press(p.X, p.Y, vcl::KeysToShiftState(Message.WParam), !OnArrowPart(p.X));
+    // Only the very press that closed the panel; a mark left by a press that never came (taken
+    // from the queue by someone else) is forgotten at the next one.
+    const bool closedOwnPanel = closingPressPending_ && closingPressTime_ == vcl::GetMessageTime();
+    closingPressPending_ = false;
+    Press(p.X, p.Y, vcl::KeysToShiftState(Message.WParam), !OnArrowPart(p.X), closedOwnPanel);
 }
 
 void TKIVExplorerButton::WMLButtonUp(vcl::TMessage& Message) {
@@ -151,7 +160,8 @@ void TKIVExplorerButton::WMLButtonDblClk(vcl::TMessage& Message) {
     // disabled or hidden button does not act on it either.
     if (!ownEnabled_ || !Visible()) return;
     const vcl::TPoint p = MessagePoint(Message);
-    if ((dropDownStyle_ == ddsOffice && !OnArrowPart(p.X)) || (dropDownStyle_ == ddsIExplorer && !explorerPopup_))
+    if ((dropDownStyle_ == ddsOffice && !OnArrowPart(p.X)) ||
+        (dropDownStyle_ == ddsIExplorer && !explorerPopup_))
         DblClick();
 }
 
@@ -209,6 +219,14 @@ void TKIVExplorerButton::WMExplorerPopupOpen(vcl::TMessage&) {
     // open (the address is only compared).
     if (CurrentPopup == panel) CurrentPopup = nullptr;
     if (!*alive) return;
+    // The first press queued, when it is on this button, is the one that ended the panel's loop:
+    // it closed the panel and must not open it again when it arrives.
+    vcl::TMsg press;
+    closingPressPending_ =
+        HandleAllocated() &&
+        vcl::PeekMessage(press, nullptr, vcl::WM_LBUTTONDOWN, vcl::WM_LBUTTONDOWN, vcl::PM_NOREMOVE) &&
+        press.message == vcl::WM_LBUTTONDOWN && press.hwnd == Handle();
+    if (closingPressPending_) closingPressTime_ = press.time;
     popupShown_ = false;
     Repaint();
 }

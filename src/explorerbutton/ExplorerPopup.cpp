@@ -11,6 +11,44 @@ using vcl::TCloseAction;
 using vcl::TMessage;
 using vcl::TObject;
 
+namespace {
+
+// The screen position of a control's top-left corner and its height: what places the panel.
+struct TAnchor {
+    vcl::TPoint TopLeft;
+    int Height = 0;
+};
+
+TAnchor AnchorOf(const vcl::TControl* Control) {
+    const vcl::TPoint topLeft{Control->Left(), Control->Top()};
+    return {Control->Parent() ? Control->Parent()->ClientToScreen(topLeft) : topLeft, Control->Height()};
+}
+
+// Hears whether a component is freed while it watches.
+class TFreeWatch : public vcl::TComponent {
+public:
+    explicit TFreeWatch(vcl::TComponent* Target) : vcl::TComponent(nullptr), target_(Target) {
+        target_->FreeNotification(this);
+    }
+    ~TFreeWatch() override {
+        if (target_) target_->RemoveFreeNotification(this);
+    }
+    TFreeWatch(const TFreeWatch&) = delete;
+    TFreeWatch& operator=(const TFreeWatch&) = delete;
+    bool Freed() const { return !target_; }
+
+protected:
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override {
+        vcl::TComponent::Notification(AComponent, Operation);
+        if (Operation == vcl::opRemove && AComponent == target_) target_ = nullptr;
+    }
+
+private:
+    vcl::TComponent* target_;
+};
+
+} // namespace
+
 // ---- TKIVExplorerPopupForm ----
 
 const vcl::TClassInfo& TKIVExplorerPopupForm::StaticClassInfo() {
@@ -167,16 +205,20 @@ void TKIVExplorerPopup::Open(vcl::TControl* Control) {
         if (!*alive) return;
         loopDone_ = false;
     }
-    OnOpen(this);
-    if (!*alive) return;
+    // An OnOpen handler may free the control (the button that opens the panel, say): its place is
+    // taken before, and taken again after only while the control lives.
+    TAnchor anchor = AnchorOf(Control);
+    {
+        const TFreeWatch watch(Control);
+        OnOpen(this);
+        if (!*alive) return;
+        if (!watch.Freed()) anchor = AnchorOf(Control);
+    }
     if (undockable_) AddStrip();
     SetHomeParent(Parent());
 
-    vcl::TPoint anchor = Control->Parent()
-                             ? Control->Parent()->ClientToScreen({Control->Left(), Control->Top()})
-                             : vcl::TPoint{Control->Left(), Control->Top()};
-    vcl::TPoint at = popup::PlaceDocked(anchor, Control->Height(), Width(), Height(), vcl::Screen->Width(),
-                                        vcl::Screen->Height());
+    vcl::TPoint at = popup::PlaceDocked(anchor.TopLeft, anchor.Height, Width(), Height(),
+                                        vcl::Screen->Width(), vcl::Screen->Height());
     BuildDockedHost(at.X, at.Y);
     SetVisible(true);
     undocked_ = false;

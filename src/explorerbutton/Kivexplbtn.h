@@ -1,4 +1,5 @@
-// Unit Kivexplbtn: the explorer-style flat button and its drop-down panel (TKIVExplorerButton, TKIVExplorerPopup), package kiv_explbtn.
+// Unit Kivexplbtn: the explorer-style flat button and its drop-down panel (TKIVExplorerButton,
+// TKIVExplorerPopup), package kiv_explbtn.
 #pragma once
 
 #include <vcl/vcl.h>
@@ -279,7 +280,9 @@ protected:
 private:
     /// The steps of a left press and release, shared by the mouse and the accelerator (X, Y in
     /// client coordinates). Each returns false when an event handler freed the button.
-    bool Press(int X, int Y, vcl::TShiftState Shift, bool OnMainPart);
+    /// ClosedOwnPanel: the press is the one that closed this button's open panel, so it counts as a
+    /// press while the panel is shown (it drops nothing down again).
+    bool Press(int X, int Y, vcl::TShiftState Shift, bool OnMainPart, bool ClosedOwnPanel = false);
     bool Release(int X, int Y, vcl::TShiftState Shift);
     /// Whether client x lies on the arrow part of a ddsOffice button.
     bool OnArrowPart(int X) const;
@@ -289,6 +292,12 @@ private:
     /// Fires one of the button's own notify events through a copy, so that a handler may free the
     /// button while it runs.
     void Fire(const vcl::TNotifyEvent& Event);
+
+    /// The panel's loop ends on a press outside the panel, and that press reaches its window only
+    /// after the loop has returned. When it is a press on this button, its time is kept here, so
+    /// that the press closes the panel and does not open it again.
+    bool closingPressPending_ = false;
+    vcl::DWORD closingPressTime_ = 0;
 
     /// The buttons with the same parent and group index, this one excluded.
     template <class F> void ForEachSibling(F f);

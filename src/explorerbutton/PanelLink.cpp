@@ -6,13 +6,18 @@ namespace kiv {
 
 namespace {
 
-// PANEL INTEGRATION: the panel's Open(Control) and Close() are not part of TKIVExplorerPopup in
-// this branch yet. Once they are, these two bodies become Panel->Open(Control) and
-// Panel->Close(). Until then opening shows nothing and closing only hides the panel.
-void DefaultOpen(TKIVExplorerPopup*, vcl::TControl*) {}
-void DefaultClose(TKIVExplorerPopup* Panel) { Panel->SetVisible(false); }
+// The panel's own operations: Open runs its modal loop; Close does nothing on a panel that is
+// not open.
+void DefaultOpen(TKIVExplorerPopup* Panel, vcl::TControl* Control) {
+    Panel->Open(Control);
+}
+void DefaultClose(TKIVExplorerPopup* Panel) {
+    Panel->Close();
+}
 
-TPanelLink MakeDefaultLink() { return {&DefaultOpen, &DefaultClose}; }
+TPanelLink MakeDefaultLink() {
+    return {&DefaultOpen, &DefaultClose};
+}
 
 } // namespace
 
@@ -21,7 +26,9 @@ TPanelLink& PanelLink() {
     return link;
 }
 
-void ResetPanelLink() { PanelLink() = MakeDefaultLink(); }
+void ResetPanelLink() {
+    PanelLink() = MakeDefaultLink();
+}
 
 void OpenExplorerPanel(TKIVExplorerPopup* Panel, vcl::TControl* Control) {
     // A copy: the panel's loop may replace the link while it runs.

@@ -2,12 +2,8 @@
 // message, the events around an open panel, pressing the button while its panel is open, moving
 // from one button to another, double clicks, and handlers that free the panel or the button.
 //
-// The panel itself (its Open and Close) is built apart from the button. These tests reach it
-// through the button's panel link and put a stand-in in its place that keeps the panel's contract
-// for the button: Open fires OnOpen, shows the panel under the control and runs a loop that ends
-// once the panel is closed or a press lands outside it (that press is still dispatched inside the
-// loop, and it closes the panel first); Close hides the panel and fires OnClose. Once the panel's
-// own Open and Close are in place, the stand-in goes and the same cases run against the panel.
+// The button reaches the panel through its default panel link: the panel's own Open (modal until
+// a press outside closes it; that press reaches its window afterwards) and Close.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -20,61 +16,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-void StandInClose(TKIVExplorerPopup* panel) {
-    if (!panel->Visible()) return;
-    panel->Hide();
-    const TNotifyEvent onClose = panel->OnClose;
-    onClose(panel);
-}
-
-// Hears when a component is freed (the stand-in's loop stops at once when its panel goes).
-struct TFreedWatch : TComponent {
-    explicit TFreedWatch(TComponent* target) : TComponent(nullptr) { target->FreeNotification(this); }
-    void Notification(TComponent* c, TOperation op) override {
-        TComponent::Notification(c, op);
-        if (op == opRemove) freed = true;
-    }
-    bool freed = false;
-};
-
-void StandInOpen(TKIVExplorerPopup* panel, TControl* control) {
-    if (panel->Visible()) return; // already open
-    // The place is taken first: an OnOpen handler may free the control.
-    const TPoint place{control->Left(), control->Top() + control->Height()};
-    const TFreedWatch watch(panel);
-    const TNotifyEvent onOpen = panel->OnOpen;
-    onOpen(panel);
-    if (watch.freed) return;
-    panel->SetBounds(place.X, place.Y, panel->Width(), panel->Height());
-    panel->BringToFront();
-    panel->Show();
-    for (bool done = false; !done;) {
-        TMsg next;
-        if (PeekMessage(next, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (next.message == WM_QUIT) {
-                StandInClose(panel);
-                return;
-            }
-            if (next.message == WM_LBUTTONDOWN || next.message == WM_NCLBUTTONDOWN) {
-                TPoint c;
-                GetCursorPos(c);
-                const TPoint s = panel->ClientToScreen(TPoint{0, 0});
-                if (c.X < s.X || c.X > s.X + panel->Width() || c.Y < s.Y || c.Y > s.Y + panel->Height()) {
-                    done = true;
-                    StandInClose(panel);
-                }
-            }
-        }
-        Application->HandleMessage();
-        if (watch.freed || !panel->Visible()) done = true;
-    }
-}
-
 struct PanelTest : InteractionTest {
-    void SetUp() override {
-        InteractionTest::SetUp();
-        PanelLink() = {&StandInOpen, &StandInClose};
-    }
     // A hidden 120 x 60 panel whose opening and closing go to the log as "<name>.open/close".
     TKIVExplorerPopup* AddPanel(const std::string& name) {
         auto* p = new TKIVExplorerPopup(form.get());
@@ -103,9 +45,14 @@ TEST_F(PanelTest, EventOrderOfGesturesThatOpenThePanel) {
         int x;
         Events events;
     } rows[] = {
-        {"ddsIExplorer: OnMouseUp while the panel is open, no OnClick", ddsIExplorer, 25,
+        {"ddsIExplorer: OnMouseUp while the panel is open, no OnClick",
+         ddsIExplorer,
+         25,
          {"B.drop", "B.down", "P.open", "B.up", "shown", "B.exit", "P.close"}},
-        {"ddsOffice arrow part", ddsOffice, 45, {"B.drop", "B.down", "P.open", "B.up", "shown", "B.exit", "P.close"}},
+        {"ddsOffice arrow part",
+         ddsOffice,
+         45,
+         {"B.drop", "B.down", "P.open", "B.up", "shown", "B.exit", "P.close"}},
         {"ddsOffice main part: an ordinary click", ddsOffice, 20, {"B.down", "B.click", "B.up"}},
     };
     for (const Row& r : rows) {
@@ -144,7 +91,10 @@ TEST_F(PanelTest, PressOnTheDropDownPartWhileThePanelIsOpenClosesItAndDropsNothi
     } rows[] = {
         {"ddsIExplorer: the whole button", ddsIExplorer, 25, 25, {"P.close", "B.drop", "B.down", "B.up"}},
         {"ddsOffice: the arrow part", ddsOffice, 45, 45, {"P.close", "B.drop", "B.down", "B.up"}},
-        {"ddsOffice: the main part is an ordinary click", ddsOffice, 45, 20,
+        {"ddsOffice: the main part is an ordinary click",
+         ddsOffice,
+         45,
+         20,
          {"P.close", "B.down", "B.click", "B.up"}},
     };
     for (const Row& r : rows) {
@@ -229,13 +179,16 @@ TEST_F(PanelTest, DoubleClickOnAnExplorerStyleButtonWithAPanelFiresNoDblClick) {
     MoveTo(b, 25, 20);
     log.clear();
     const TPoint p = Screen(b, 25, 20);
-    // The second click comes at once: a double click. Its press is no plain press, so the panel's
-    // loop lets it through without closing; a click elsewhere closes the panel afterwards.
-    TIdleScript script({[&] { Desktop().Click(p.X, p.Y); }, [&] { ClickOutside(); }});
+    // The second click comes at once: a double click. Its press lies outside the panel and closes
+    // it like any press; on the button it neither presses, nor fires OnMouseDown or OnDblClick, nor
+    // opens the panel again (the loop would then wait for input the script does not give).
+    TIdleScript script({[&] { Desktop().Click(p.X, p.Y); }});
     Desktop().Click(p.X, p.Y);
     Deliver();
-    EXPECT_EQ(log, (Events{"B.drop", "B.down", "P.open", "B.up", "B.exit", "P.close"}));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(log, (Events{"B.drop", "B.down", "P.open", "B.up", "P.close"}));
     EXPECT_FALSE(panel->Visible() || b->PopupShown() || b->MainPressed());
+    EXPECT_EQ(CurrentPopup, nullptr);
 }
 
 TEST_F(PanelTest, PanelTakenAwayBeforeThePostedOpenOpensNothing) {
@@ -263,18 +216,42 @@ TEST_F(PanelTest, HandlersThatFreeThePanelOrTheButton) {
         What what;
         Events events;
     } rows[] = {
-        {"OnDropDownClick frees the panel: the press is tracked and clicks", ddsIExplorer, 25, "drop", Panel,
+        {"OnDropDownClick frees the panel: the press is tracked and clicks",
+         ddsIExplorer,
+         25,
+         "drop",
+         Panel,
          {"B.drop", "B.down", "B.click", "B.up"}},
         {"OnMouseDown frees the panel after the open was posted: nothing opens, the release clicks",
-         ddsIExplorer, 25, "down", Panel, {"B.drop", "B.down", "B.click", "B.up"}},
-        {"OnClick of a ddsOffice button frees the panel", ddsOffice, 20, "click", Panel,
+         ddsIExplorer,
+         25,
+         "down",
+         Panel,
+         {"B.drop", "B.down", "B.click", "B.up"}},
+        {"OnClick of a ddsOffice button frees the panel",
+         ddsOffice,
+         20,
+         "click",
+         Panel,
          {"B.down", "B.click", "B.up"}},
         {"OnDropDownClick frees the button", ddsIExplorer, 25, "drop", Button, {"B.drop"}},
-        {"OnMouseDown frees the button after the open was posted", ddsIExplorer, 25, "down", Button,
+        {"OnMouseDown frees the button after the open was posted",
+         ddsIExplorer,
+         25,
+         "down",
+         Button,
          {"B.drop", "B.down"}},
-        {"the open panel's OnOpen frees the button", ddsIExplorer, 25, "open", Button,
+        {"the open panel's OnOpen frees the button",
+         ddsIExplorer,
+         25,
+         "open",
+         Button,
          {"B.drop", "B.down", "P.open", "P.close"}},
-        {"the open panel's OnClose frees the panel", ddsOffice, 45, "close", Panel,
+        {"the open panel's OnClose frees the panel",
+         ddsOffice,
+         45,
+         "close",
+         Panel,
          {"B.drop", "B.down", "P.open", "B.up", "P.close"}},
     };
     for (const Row& r : rows) {
@@ -290,8 +267,10 @@ TEST_F(PanelTest, HandlersThatFreeThePanelOrTheButton) {
         b->SeTKIVExplorerPopup(panel);
         const std::string event = r.event;
         auto freeIt = [&, what = r.what] {
-            if (what == Button) delete std::exchange(b, nullptr);
-            else delete std::exchange(panel, nullptr);
+            if (what == Button)
+                delete std::exchange(b, nullptr);
+            else
+                delete std::exchange(panel, nullptr);
         };
         b->OnEnter.Clear();
         b->OnExit.Clear();
