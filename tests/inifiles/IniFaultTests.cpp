@@ -17,6 +17,7 @@
 
 #include <vcl/vcl.h>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 
 namespace {
@@ -37,24 +38,9 @@ namespace {
 
 using testsupport::TTempDir;
 using vcl::EIniFileException;
+using testsupport::InChild;
 using vcl::TIniFile;
 
-// Runs `body` in a child; its exit status (or -signal when killed).
-template <class Body> int InChild(Body body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1000;
-    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
-}
 
 // 0 when the write raised EIniFileException naming the file, 1 when it did not raise, 2 when the
 // message lacks the name.

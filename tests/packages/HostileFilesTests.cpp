@@ -17,6 +17,7 @@
 
 #include "core/ClassRegistry.h"
 #include "packages/Packages.h"
+#include "TempDir.h"
 
 using namespace vcl;
 namespace fs = std::filesystem;
@@ -48,15 +49,7 @@ uint64_t DataSegmentBytes() {
     return 0;
 }
 
-struct TempDir {
-    fs::path Path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "kivhostile-XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(Path); }
-    std::string operator/(const std::string& name) const { return (Path / name).string(); }
-};
+using TempDir = testsupport::TTempDir;
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);

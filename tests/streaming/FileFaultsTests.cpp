@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FormTestClasses.h"
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "graphics/Bitmap.h"
 
@@ -21,22 +22,8 @@ using namespace formtest;
 
 namespace {
 
-// Runs `body` in a child; its exit status.
-int InChild(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+using testsupport::InChild;
+
 
 // 0 when `save` raised an exception naming `name`; 1 when it did not raise; 2 when the message
 // lacks the name.
