@@ -8,6 +8,18 @@ using namespace vcl;
 
 namespace {
 
+// Holds a list's BeginUpdate for one scope: EndUpdate runs on every way out, exceptions included.
+class TUpdateScope {
+public:
+    explicit TUpdateScope(TStrings* strings) : strings_(strings) { strings_->BeginUpdate(); }
+    ~TUpdateScope() { strings_->EndUpdate(); }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+private:
+    TStrings* strings_;
+};
+
 // A font made from a description, deleted when the owner goes (also when drawing throws).
 class TFontOwner {
 public:
@@ -110,11 +122,7 @@ void TKIVFontListBox::SetUseItemFont(bool Value) {
 
 void TKIVFontListBox::FontFill(bool clearFirst) {
     TStrings* items = Items();
-    items->BeginUpdate();
-    struct EndUpdate {
-        TStrings* s;
-        ~EndUpdate() { s->EndUpdate(); }
-    } end{items};
+    const TUpdateScope update(items);
     if (clearFirst) items->Clear();
     items->Assign(Screen->Fonts());
     for (int i = 0; i < items->Count();) {
@@ -126,11 +134,7 @@ void TKIVFontListBox::FontFill(bool clearFirst) {
 
 void TKIVFontListBox::TrueTypeFilter() {
     TStrings* items = Items();
-    items->BeginUpdate();
-    struct EndUpdate {
-        TStrings* s;
-        ~EndUpdate() { s->EndUpdate(); }
-    } end{items};
+    const TUpdateScope update(items);
     for (int i = 0; i < items->Count();) {
         if (IsTrueType(i)) ++i;
         else items->Delete(i); // the list's rule decides the selection of a deleted first entry
