@@ -286,10 +286,39 @@ void BlitImpl(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const T
 
     std::optional<TRowRop> rowRop;
     if (unstretchedForward && !plainCopy && (!usesP || solidP)) rowRop.emplace(rop, solidPixel, srcMono, dstMono, conv);
+    // A stretched plain copy that samples one source pixel per destination pixel, read forwards
+    // from a source rectangle wholly inside its surface: each destination row comes from one
+    // source row, and a row with the same source row as the row above is a copy of that row.
+    const bool sampledCopy = fast && needS && stretched && !combine && rop == 0xCC && srcMono == dstMono &&
+                             sw > 0 && dw > 0 && sh > 0 && dh > 0 && sx >= 0 && sy >= 0 &&
+                             sx + sw <= src->Width() && sy + sh <= src->Height();
 
     for (const TRect& c : clip) {
         TRect part;
         if (!ClipTo(dst, c, target, part)) continue;
+        if (sampledCopy) {
+            const int n = part.Width();
+            const uint32_t* previous = nullptr;
+            int previousSourceRow = -1;
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                uint32_t* row = dst.Row(y) + part.Left;
+                const int j = static_cast<int>(static_cast<int64_t>(y - dy) * ash / adh);
+                if (j == previousSourceRow) {
+                    std::copy_n(previous, n, row);
+                } else {
+                    const uint32_t* srcRow = src->Row(sy + j) + sx;
+                    if (asw == adw) {
+                        std::copy_n(srcRow + (part.Left - dx), n, row);
+                    } else {
+                        for (int k = 0; k < n; ++k)
+                            row[k] = srcRow[static_cast<int64_t>(part.Left + k - dx) * asw / adw];
+                    }
+                }
+                previous = row;
+                previousSourceRow = j;
+            }
+            continue;
+        }
         if (unstretchedForward) {
             // Only the columns and rows that have a source pixel are touched.
             const int from = std::max(part.Left, dx - sx), to = std::min(part.Right, dx - sx + src->Width());
