@@ -4,6 +4,7 @@
 // made directly and beside cairo drawing the same button.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #ifdef KIV_HAVE_CAIRO
@@ -11,6 +12,9 @@
 #endif
 
 #include "Kivexplbtn.h"
+#include "app/Application.h"
+#include "backends/headless/Desktop.h"
+#include "windowing/Window.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Colors.h"
 
@@ -139,6 +143,46 @@ void BM_PaintLook(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintLook)->Arg(Rest)->Arg(Hot)->Arg(Pressed)->Arg(DownPattern)->Arg(Disabled)->ArgName("look");
 
+// A hover change: the pointer moves onto the button, or off it onto the form, one move per
+// iteration (queued input, then the loop run until the button's new look is on the screen).
+void BM_HoverChange(benchmark::State& state) {
+    kiv::Kivexplbtn::Initialization();
+    {
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 200, 120);
+        auto* b = new TKIVExplorerButton(&form);
+        b->SetParent(&form);
+        b->SetBounds(8, 8, 50, 40);
+        b->SetCaption("Go");
+        TBitmap glyph;
+        MakeGlyph(glyph, 16);
+        b->SetBitmap(&glyph);
+        form.Show();
+        Application->ProcessMessages();
+        const TPoint inside = b->ClientToScreen({25, 20}), outside = b->ClientToScreen({120, 60});
+        const TPoint corner = b->ClientToScreen({0, 0});
+        Desktop().MoveMouse(outside.X, outside.Y);
+        Application->ProcessMessages();
+        const uint32_t rest = ScreenSurface().At(corner.X, corner.Y);
+        bool in = false;
+        for (auto _ : state) {
+            in = !in;
+            const TPoint p = in ? inside : outside;
+            Desktop().MoveMouse(p.X, p.Y);
+            Application->ProcessMessages();
+            benchmark::ClobberMemory();
+        }
+        Desktop().MoveMouse(inside.X, inside.Y);
+        Application->ProcessMessages();
+        if (ScreenSurface().At(corner.X, corner.Y) == rest) state.SkipWithError("the hover look did not show");
+        Desktop().MoveMouse(outside.X, outside.Y);
+        Application->ProcessMessages();
+    }
+    Application->ProcessMessages();
+    kiv::Kivexplbtn::Finalization();
+}
+BENCHMARK(BM_HoverChange);
+
 // The same drawing calls each look makes, made directly on the target: the background fill (and
 // the down pattern), the outline's lines, the glyph without its key colour (embossed when
 // disabled), the caption (twice, offset, when disabled) — without the component around them: no
@@ -244,4 +288,12 @@ BENCHMARK(BM_PaintCairo);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    setenv("VCL_BACKEND", "headless", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Application->Reset();
+    return 0;
+}

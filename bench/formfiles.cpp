@@ -1,9 +1,11 @@
-// Form files of 1,000 and 10,000 components with ten properties each: tokenising alone, reading
-// (tokens, object creation, setters, reference resolution, Loaded) and writing.
+// Form files of 1,000, 10,000 and 100,000 components with ten properties each: tokenising alone,
+// reading (tokens, object creation, setters, reference resolution, Loaded) and writing.
 //
-// Goals: 10x the components costs at most 11x the time; reading costs at most 3x tokenising.
+// Goals (bench/goals.txt): the cost per component at 100,000 within 15 % of the cost at 1,000,
+// for reading and for writing; reading and writing at most 3x tokenising at every size.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,9 +47,10 @@ std::string MakeFormText(int components) {
 }
 
 const std::string& FormText(int components) {
-    static std::string small = MakeFormText(1000);
-    static std::string large = MakeFormText(10000);
-    return components == 1000 ? small : large;
+    static std::map<int, std::string> texts;
+    auto it = texts.find(components);
+    if (it == texts.end()) it = texts.emplace(components, MakeFormText(components)).first;
+    return it->second;
 }
 
 void BM_Tokenise(benchmark::State& state) {
@@ -92,8 +95,8 @@ void BM_Write(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Tokenise)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Write)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokenise)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

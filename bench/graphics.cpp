@@ -51,41 +51,47 @@ void BM_Memset640x480(benchmark::State& state) {
 }
 BENCHMARK(BM_Memset640x480);
 
-// 255 colour bands across 377 x 121, as a box progress bar paints them.
-constexpr int BandW = 377, BandH = 121, Bands = 255;
-int BandLeft(int i) { return i * BandW / Bands; }
+// 255 colour bands, one FillRect each, at the gradient panel's sizes (its default 377 x 121 and
+// 160 x 60, 640 x 480, 1920 x 1080).
+constexpr int Bands = 255;
+int BandLeft(int i, int width) { return i * width / Bands; }
+void PanelSizes(benchmark::internal::Benchmark* b) {
+    b->Args({377, 121})->Args({160, 60})->Args({640, 480})->Args({1920, 1080});
+}
 
 void BM_Bands255FillRect(benchmark::State& state) {
-    Target t(BandW, BandH);
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Target t(w, h);
     std::vector<HBRUSH> brushes;
     for (int i = 0; i < Bands; ++i) brushes.push_back(CreateSolidBrush(RGB(i, 0, 255 - i)));
     for (auto _ : state) {
-        for (int i = 0; i < Bands; ++i) FillRect(&t.Dc, Rect(BandLeft(i), 0, BandLeft(i + 1), BandH), brushes[i]);
+        for (int i = 0; i < Bands; ++i) FillRect(&t.Dc, Rect(BandLeft(i, w), 0, BandLeft(i + 1, w), h), brushes[i]);
         benchmark::ClobberMemory();
     }
     for (HBRUSH b : brushes) DeleteObject(b);
 }
-BENCHMARK(BM_Bands255FillRect);
+BENCHMARK(BM_Bands255FillRect)->Apply(PanelSizes);
 
 // The memory-bound floor: the same area filled in one pass.
-void BM_Fill377x121MemoryBound(benchmark::State& state) {
-    std::vector<uint32_t> pixels(BandW * BandH);
+void BM_BandsAreaMemoryBound(benchmark::State& state) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(state.range(0) * state.range(1)));
     for (auto _ : state) {
         std::fill(pixels.begin(), pixels.end(), 0xC0C0C0u);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Fill377x121MemoryBound);
+BENCHMARK(BM_BandsAreaMemoryBound)->Apply(PanelSizes);
 
 #ifdef KIV_HAVE_CAIRO
 void BM_Bands255Cairo(benchmark::State& state) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, BandW, BandH);
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     for (auto _ : state) {
         for (int i = 0; i < Bands; ++i) {
             cairo_set_source_rgb(cr, i / 255.0, 0, (255 - i) / 255.0);
-            cairo_rectangle(cr, BandLeft(i), 0, BandLeft(i + 1) - BandLeft(i), BandH);
+            cairo_rectangle(cr, BandLeft(i, w), 0, BandLeft(i + 1, w) - BandLeft(i, w), h);
             cairo_fill(cr);
         }
         cairo_surface_flush(surface);
@@ -93,7 +99,7 @@ void BM_Bands255Cairo(benchmark::State& state) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_Bands255Cairo);
+BENCHMARK(BM_Bands255Cairo)->Apply(PanelSizes);
 #endif
 
 // A 16 x 16 glyph with a key colour copied onto a face.
@@ -147,12 +153,20 @@ void BM_DrawTextWarm(benchmark::State& state) {
 BENCHMARK(BM_DrawTextWarm);
 
 #ifdef KIV_HAVE_CAIRO
-void BM_CairoShowText(benchmark::State& state) {
+void BM_CairoShowTextMono(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 30);
     cairo_t* cr = cairo_create(surface);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 11);
+    // Monochrome like ours: no antialiasing of the glyphs or the compositing.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, 0, 20);
+    cairo_show_text(cr, Caption); // warm cairo's caches, as ours is warmed
     for (auto _ : state) {
         cairo_move_to(cr, 0, 20);
         cairo_show_text(cr, Caption);
@@ -161,7 +175,7 @@ void BM_CairoShowText(benchmark::State& state) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_CairoShowText);
+BENCHMARK(BM_CairoShowTextMono);
 #endif
 
 // FreeType loading and rendering every glyph on every call: what a renderer without a cache pays.

@@ -1,7 +1,8 @@
-// Painted display controls: the default box progress bar (10 of its 20 boxes filled) and the
-// default 377 x 121 gradient panel with its caption, each against the memory-bound fill of the
-// same area and against cairo drawing the same boxes / the same 255 pixel-aligned bands and the
-// caption. Also a busy loop of 10,000 AddProgress(1) steps with their immediate repaints.
+// Painted display controls: the default box progress bar (10 of its 20 boxes filled) against the
+// memory-bound fill of its area and cairo drawing the same boxes; the gradient panel with its
+// caption at three sizes against memset of its area, cairo drawing the same 255 bands, and cairo
+// doing the panel's own row-then-copy work; the shadowed label against cairo's two monochrome
+// text passes. Also a busy loop of 10,000 AddProgress(1) steps with their immediate repaints.
 #include <benchmark/benchmark.h>
 
 #ifdef KIV_HAVE_CAIRO
@@ -11,9 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "Kiv3dlabel.h"
 #include "Kivgradientpanel.h"
 #include "Kivprogress.h"
 #include "app/Application.h"
@@ -105,24 +108,30 @@ void BM_ProgressCairo(benchmark::State& state) {
 BENCHMARK(BM_ProgressCairo);
 #endif
 
-constexpr int kPanelWidth = 377, kPanelHeight = 121;
 constexpr const char* kPanelCaption = "KIVGradientPanel1";
 
-// One paint of the default panel (gradient bands through an off-screen bitmap, then the caption
-// in the default font), as its window's WM_PAINT runs it on a device context.
+// The panel at 160 x 60, 640 x 480 and 1920 x 1080.
+void PanelSizes(benchmark::internal::Benchmark* b) {
+    b->Args({160, 60})->Args({640, 480})->Args({1920, 1080});
+}
+
+// One paint of a panel (gradient bands, then the caption in the default font), as its window's
+// WM_PAINT runs it on a device context.
 void BM_GradientPanelPaint(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     kiv::Kivgradientpanel::Initialization();
     {
         std::unique_ptr<TForm> form(new TForm(nullptr));
-        form->SetBounds(0, 0, 500, 200);
+        form->SetBounds(0, 0, width + 40, height + 40);
         auto* panel = new kiv::TKIVGradientPanel(form.get());
         panel->SetParent(form.get());
+        panel->SetBounds(0, 0, width, height);
         panel->SetCaption(kPanelCaption);
-        TBitmap target(kPanelWidth, kPanelHeight);
+        TBitmap target(width, height);
         HDC dc = target.Canvas->Handle();
-        PaintOnto(panel, dc); // warm the glyph cache
-        if (ColorToRGB(target.Pixels(0, 0)) != ColorToRGB(clBtnShadow) ||
-            ColorToRGB(target.Pixels(kPanelWidth - 1, 0)) != ColorToRGB(clSilver))
+        PaintOnto(panel, dc); // warm the glyph cache and the panel's row
+        if (ColorToRGB(target.Pixels(0, height - 1)) != ColorToRGB(clBtnShadow) ||
+            ColorToRGB(target.Pixels(width - 1, 0)) != ColorToRGB(clSilver))
             state.SkipWithError("the panel did not paint its gradient");
         for (auto _ : state) {
             PaintOnto(panel, dc);
@@ -131,45 +140,145 @@ void BM_GradientPanelPaint(benchmark::State& state) {
     }
     kiv::Kivgradientpanel::Finalization();
 }
-BENCHMARK(BM_GradientPanelPaint);
+BENCHMARK(BM_GradientPanelPaint)->Apply(PanelSizes);
 
-void BM_GradientMemoryFill(benchmark::State& state) {
-    std::vector<uint32_t> pixels(size_t{kPanelWidth} * kPanelHeight);
-    uint32_t value = 0;
+// The physical limit: memset of the panel's area.
+void BM_GradientMemset(benchmark::State& state) {
+    const size_t area = static_cast<size_t>(state.range(0) * state.range(1));
+    std::vector<uint32_t> pixels(area);
+    int value = 0;
     for (auto _ : state) {
-        std::fill(pixels.begin(), pixels.end(), ++value);
+        std::memset(pixels.data(), ++value & 0xFF, area * sizeof(uint32_t));
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_GradientMemoryFill);
+BENCHMARK(BM_GradientMemset)->Apply(PanelSizes);
 
 #ifdef KIV_HAVE_CAIRO
-// The same 255 pixel-aligned bands and the caption with cairo.
-void BM_GradientCairo(benchmark::State& state) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPanelWidth, kPanelHeight);
+// cairo with its monochrome text, as the caption is drawn.
+void UseMonochromeText(cairo_t* cr) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+void DrawCaptionCairo(cairo_t* cr, int height) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, 4, height / 2 + 4);
+    cairo_show_text(cr, kPanelCaption);
+}
+
+// cairo drawing the same 255 pixel-aligned bands over the full height, and the caption.
+void BM_GradientCairoBands(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 11);
+    UseMonochromeText(cr);
     const kiv::TGradientColors colors = kiv::GradientColorTable(ColorToRGB(clBtnShadow), ColorToRGB(clSilver));
     for (auto _ : state) {
         for (int i = 0; i < kiv::GradientColorCount; ++i) {
-            const int left = kiv::GradientBandEdge(i, kPanelWidth), right = kiv::GradientBandEdge(i + 1, kPanelWidth);
+            const int left = kiv::GradientBandEdge(i, width), right = kiv::GradientBandEdge(i + 1, width);
             if (right <= left) continue;
             FillRectCairo(cr, GetRValue(colors[i]) / 255.0, GetGValue(colors[i]) / 255.0, GetBValue(colors[i]) / 255.0,
-                          left, 0, right - left, kPanelHeight);
+                          left, 0, right - left, height);
         }
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_move_to(cr, 4, 65);
-        cairo_show_text(cr, kPanelCaption);
+        DrawCaptionCairo(cr, height);
         cairo_surface_flush(surface);
         benchmark::ClobberMemory();
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_GradientCairo);
+BENCHMARK(BM_GradientCairoBands)->Apply(PanelSizes);
+
+// cairo doing the panel's own work: the bands into a one-row surface, that row repeated down the
+// full height as a pattern (pixman copies it row by row), then the caption.
+void BM_GradientCairoRowCopy(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_t* row = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_t* rowCr = cairo_create(row);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(rowCr, CAIRO_ANTIALIAS_NONE);
+    UseMonochromeText(cr);
+    const kiv::TGradientColors colors = kiv::GradientColorTable(ColorToRGB(clBtnShadow), ColorToRGB(clSilver));
+    for (auto _ : state) {
+        for (int i = 0; i < kiv::GradientColorCount; ++i) {
+            const int left = kiv::GradientBandEdge(i, width), right = kiv::GradientBandEdge(i + 1, width);
+            if (right <= left) continue;
+            FillRectCairo(rowCr, GetRValue(colors[i]) / 255.0, GetGValue(colors[i]) / 255.0,
+                          GetBValue(colors[i]) / 255.0, left, 0, right - left, 1);
+        }
+        cairo_surface_flush(row);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(row);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        cairo_set_source(cr, pattern);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_pattern_destroy(pattern);
+        DrawCaptionCairo(cr, height);
+        cairo_surface_flush(surface);
+        benchmark::ClobberMemory();
+    }
+    cairo_destroy(rowCr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(row);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_GradientCairoRowCopy)->Apply(PanelSizes);
+#endif
+
+// The shadowed label: its caption drawn twice (the offset copy, then the text) by its WM_PAINT.
+constexpr const char* kLabelCaption = "Shadowed heading";
+
+void BM_ShadowedLabelPaint(benchmark::State& state) {
+    kiv::Kiv3dlabel::Initialization();
+    {
+        std::unique_ptr<TForm> form(new TForm(nullptr));
+        form->SetBounds(0, 0, 300, 100);
+        auto* label = new kiv::TKIV3DLabel(form.get());
+        label->SetParent(form.get());
+        label->SetCaption(kLabelCaption);
+        TBitmap target(label->Width(), label->Height());
+        HDC dc = target.Canvas->Handle();
+        PaintOnto(label, dc); // warm the glyph cache
+        for (auto _ : state) {
+            PaintOnto(label, dc);
+            benchmark::ClobberMemory();
+        }
+    }
+    kiv::Kiv3dlabel::Finalization();
+}
+BENCHMARK(BM_ShadowedLabelPaint);
+
+#ifdef KIV_HAVE_CAIRO
+// cairo drawing the same two monochrome passes on a surface of the label's size.
+void BM_ShadowedLabelCairo(benchmark::State& state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 14);
+    cairo_t* cr = cairo_create(surface);
+    UseMonochromeText(cr);
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, 1, 12);
+        cairo_show_text(cr, kLabelCaption);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_move_to(cr, 0, 11);
+        cairo_show_text(cr, kLabelCaption);
+        cairo_surface_flush(surface);
+        benchmark::ClobberMemory();
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_ShadowedLabelCairo);
 #endif
 
 // 10,000 steps of a busy loop, each repainted at once on the shown form's window.

@@ -1,5 +1,7 @@
-// Text drawing speed: our cached monochrome DrawString against FreeType rendering every glyph
-// again, and against cairo's show_text with antialiasing off, all at the default GUI font.
+// Text drawing speed at the default GUI font: our cached monochrome DrawString and DrawText
+// against a plain loop copying the same glyph bitmaps (rendered once beforehand: the bound a
+// glyph cache can reach), against FreeType rendering every glyph again, and against cairo's
+// show_text with antialiasing off.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -10,7 +12,9 @@
 #endif
 
 #include <stdexcept>
+#include <vector>
 
+#include "graphics/DeviceContext.h"
 #include "graphics/Surface.h"
 #include "graphics/text/TextEngine.h"
 
@@ -32,6 +36,79 @@ void BM_DrawStringCached(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawStringCached);
+
+// DrawText through a device context, single line, vertically centred, with a warm cache: the
+// call a caption paint makes.
+void BM_DrawTextCached(benchmark::State& state) {
+    vcl::TSurface surface(kWidth, kHeight, 0xFFFFFF);
+    vcl::TDeviceContext dc(&surface, {0, 0}, vcl::TRegion(vcl::Rect(0, 0, kWidth, kHeight)));
+    vcl::SetBkMode(&dc, vcl::TRANSPARENT);
+    vcl::LOGFONT lf;
+    lf.lfHeight = -11;
+    lf.lfFaceName = "MS Sans Serif";
+    vcl::HFONT font = vcl::CreateFontIndirect(&lf);
+    vcl::HGDIOBJ old = vcl::SelectObject(&dc, font);
+    const unsigned format = vcl::DT_SINGLELINE | vcl::DT_VCENTER | vcl::DT_NOPREFIX;
+    vcl::TRect warm{2, 0, kWidth, kHeight};
+    vcl::DrawText(&dc, kCaption, &warm, format);
+    for (auto _ : state) {
+        vcl::TRect r{2, 0, kWidth, kHeight};
+        benchmark::DoNotOptimize(vcl::DrawText(&dc, kCaption, &r, format));
+        benchmark::ClobberMemory();
+    }
+    vcl::SelectObject(&dc, old);
+    vcl::DeleteObject(font);
+}
+BENCHMARK(BM_DrawTextCached);
+
+// The glyph-cache bound: the caption's glyphs rendered once by FreeType into one byte per pixel,
+// then every call only copies their set pixels onto the surface at the pen positions.
+void BM_GlyphBitmapCopyLoop(benchmark::State& state) {
+    const auto face = DefaultFont();
+    FT_Library library = nullptr;
+    FT_Face ft = nullptr;
+    if (FT_Init_FreeType(&library) != 0 ||
+        FT_New_Face(library, vcl::text::GetFilePath(*face).c_str(), 0, &ft) != 0)
+        throw std::runtime_error("FreeType set-up failed");
+    FT_Set_Pixel_Sizes(ft, 0, 11);
+    struct Bitmap {
+        int Left, Top, Width, Rows, Advance;
+        std::vector<uint8_t> Mask;
+    };
+    std::vector<Bitmap> glyphs;
+    for (const char* c = kCaption; *c; ++c) {
+        Bitmap g{};
+        if (FT_Load_Char(ft, static_cast<unsigned char>(*c), FT_LOAD_TARGET_MONO) == 0 &&
+            FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_MONO) == 0) {
+            const FT_Bitmap& bm = ft->glyph->bitmap;
+            g = {ft->glyph->bitmap_left, ft->glyph->bitmap_top, static_cast<int>(bm.width), static_cast<int>(bm.rows),
+                 static_cast<int>((ft->glyph->advance.x + 32) >> 6), {}};
+            for (unsigned row = 0; row < bm.rows; ++row)
+                for (unsigned col = 0; col < bm.width; ++col)
+                    g.Mask.push_back((bm.buffer[row * bm.pitch + (col >> 3)] & (0x80 >> (col & 7))) ? 1 : 0);
+        }
+        glyphs.push_back(std::move(g));
+    }
+    FT_Done_Face(ft);
+    FT_Done_FreeType(library);
+    const int ascent = vcl::text::GetMetrics(*face).Ascent;
+    vcl::TSurface surface(kWidth, kHeight, 0xFFFFFF);
+    for (auto _ : state) {
+        int pen = 2;
+        for (const Bitmap& g : glyphs) {
+            const uint8_t* mask = g.Mask.data();
+            for (int row = 0; row < g.Rows; ++row) {
+                uint32_t* out = surface.Row(2 + ascent - g.Top + row) + pen + g.Left;
+                for (int col = 0; col < g.Width; ++col)
+                    if (*mask++) out[col] = 0;
+            }
+            pen += g.Advance;
+        }
+        benchmark::DoNotOptimize(pen);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GlyphBitmapCopyLoop);
 
 // The layout a word-wrapped, centred caption gets on every paint (cache warm).
 void BM_LayoutWordWrap(benchmark::State& state) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 #include <vector>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace vcl::pixel {
 
@@ -234,6 +237,30 @@ private:
     uint32_t keep_[2], set_[2];
 };
 
+// Copies n pixels between rows that do not overlap. Short rows repeated many times (a stretched
+// row, a gradient) are bound by stores; with AVX2 two 32-byte loads and stores per step keep
+// the copy near the speed of memset, where memcpy's general path stays well below it.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void CopyRowAvx2(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), b);
+    }
+    for (; i < n; ++i) dst[i] = src[i];
+}
+
+void CopyRow(uint32_t* dst, const uint32_t* src, int n) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && n >= 16) CopyRowAvx2(dst, src, n);
+    else std::copy_n(src, n, dst);
+}
+#else
+void CopyRow(uint32_t* dst, const uint32_t* src, int n) { std::copy_n(src, n, dst); }
+#endif
+
 void BlitImpl(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const TSurface* src, int sx, int sy, int sw,
               int sh, const TPattern* pattern, uint8_t rop, const TConversion& conv, TStretchMode mode, bool fast) {
     if (dw == 0 || dh == 0) return;
@@ -286,10 +313,38 @@ void BlitImpl(TSurface& dst, TClip clip, int dx, int dy, int dw, int dh, const T
 
     std::optional<TRowRop> rowRop;
     if (unstretchedForward && !plainCopy && (!usesP || solidP)) rowRop.emplace(rop, solidPixel, srcMono, dstMono, conv);
+    // A stretched plain copy that samples one source pixel per destination pixel, read forwards
+    // from a source rectangle wholly inside its surface: each destination row comes from one
+    // source row, and a row with the same source row as the row above is a copy of that row.
+    const bool sampledCopy = fast && needS && stretched && !combine && rop == 0xCC && srcMono == dstMono &&
+                             sw > 0 && dw > 0 && sh > 0 && dh > 0 && sx >= 0 && sy >= 0 &&
+                             sx + sw <= src->Width() && sy + sh <= src->Height();
 
     for (const TRect& c : clip) {
         TRect part;
         if (!ClipTo(dst, c, target, part)) continue;
+        if (sampledCopy) {
+            const int n = part.Width();
+            const uint32_t* previous = nullptr;
+            int previousSourceRow = -1;
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                uint32_t* row = dst.Row(y) + part.Left;
+                const int j = static_cast<int>(static_cast<int64_t>(y - dy) * ash / adh);
+                const uint32_t* srcRow = src->Row(sy + j) + sx;
+                if (asw == adw) {
+                    // The source row stays in the nearest cache however often it repeats.
+                    CopyRow(row, srcRow + (part.Left - dx), n);
+                } else if (j == previousSourceRow) {
+                    CopyRow(row, previous, n);
+                } else {
+                    for (int k = 0; k < n; ++k)
+                        row[k] = srcRow[static_cast<int64_t>(part.Left + k - dx) * asw / adw];
+                }
+                previous = row;
+                previousSourceRow = j;
+            }
+            continue;
+        }
         if (unstretchedForward) {
             // Only the columns and rows that have a source pixel are touched.
             const int from = std::max(part.Left, dx - sx), to = std::min(part.Right, dx - sx + src->Width());

@@ -1073,9 +1073,12 @@ uintptr_t HitIn(Wnd* w, TPoint pt, int* hitCode) {
 } // namespace
 
 uintptr_t HitWindow(TPoint pt, int* hitCode, bool forInput) {
+    // Windows not holding the point are passed over without a message, so the list can only
+    // change from the first one holding it on: the handles are copied (and looked up) from there.
+    const std::vector<Wnd*>& all = S().Desktop->Children;
+    auto first = std::find_if(all.begin(), all.end(), [&](const Wnd* t) { return PtInRect(ScreenRect(t), pt); });
     std::vector<uintptr_t> tops;
-    tops.reserve(S().Desktop->Children.size());
-    for (Wnd* t : S().Desktop->Children) tops.push_back(t->Handle);
+    for (auto it = first; it != all.end(); ++it) tops.push_back((*it)->Handle);
     for (uintptr_t t : tops) {
         Wnd* w = Find(t);
         if (!w) continue;

@@ -30,18 +30,19 @@ struct Menu {
 };
 
 struct Wnd {
+    // What hit testing reads of every window comes first, within one cache line.
     uintptr_t Handle = 0;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    Wnd* Parent = nullptr;          // the desktop for top-level windows; null only for the desktop
+    TRect Bounds;                   // whole window, parent's client coordinates
     std::string ClassName;
     UINT ClassStyle = 0;
     int32_t Background = 0;
     std::function<bool(HWND, TMessage&)> ClassProc;
     std::string Text;
-    DWORD Style = 0;
-    DWORD ExStyle = 0;
-    Wnd* Parent = nullptr;          // the desktop for top-level windows; null only for the desktop
     uintptr_t Owner = 0;
     std::vector<Wnd*> Children;     // topmost first
-    TRect Bounds;                   // whole window, parent's client coordinates
     TRect NormalBounds;             // before maximising or minimising
     std::unique_ptr<TWndProcChain> Proc;
     TRegion Update;                 // client coordinates

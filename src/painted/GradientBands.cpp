@@ -22,21 +22,29 @@ TGradientColors GradientColorTable(vcl::COLORREF begin, vcl::COLORREF end, int c
     return colors;
 }
 
+void TGradientRow::Paint(vcl::TCanvas* canvas, const TGradientColors& colors, int width, int height,
+                         int colorCount) {
+    if (!canvas || width <= 0 || height <= 0) return;
+    if (row_.Width() != width || row_.Height() != 1 || colorCount != colorCount_ || colors != colors_) {
+        row_.SetSize(width, 1);
+        uint32_t* pixels = row_.Image().Row(0);
+        for (int band = 0; band < colorCount; ++band) {
+            const int left = std::clamp(GradientBandEdge(band, width, colorCount), 0, width);
+            const int right = std::clamp(GradientBandEdge(band + 1, width, colorCount), 0, width);
+            // An empty band (equal edges) draws nothing; the next band covers that column.
+            std::fill(pixels + left, pixels + std::max(left, right), vcl::ColorRefToPixel(colors[band]));
+        }
+        row_.Modified();
+        colors_ = colors;
+        colorCount_ = colorCount;
+    }
+    canvas->StretchDraw(vcl::Rect(0, 0, width, height), &row_);
+}
+
 void PaintGradientBands(vcl::TCanvas* canvas, const TGradientColors& colors, int width, int height,
                         int colorCount) {
-    if (!canvas || width <= 0 || height <= 0) return;
-    vcl::TBitmap image(width, height);
-    vcl::TSurface& pixels = image.Image();
-    uint32_t* first = pixels.Row(0);
-    for (int band = 0; band < colorCount; ++band) {
-        const int left = std::clamp(GradientBandEdge(band, width, colorCount), 0, width);
-        const int right = std::clamp(GradientBandEdge(band + 1, width, colorCount), 0, width);
-        // An empty band (equal edges) draws nothing; the next band covers that column.
-        std::fill(first + left, first + std::max(left, right), vcl::ColorRefToPixel(colors[band]));
-    }
-    for (int y = 1; y < height; ++y) std::copy(first, first + width, pixels.Row(y));
-    image.Modified();
-    canvas->Draw(0, 0, &image);
+    TGradientRow row;
+    row.Paint(canvas, colors, width, height, colorCount);
 }
 
 } // namespace kiv

@@ -5,11 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/Bitmap.h"
 #include "graphics/Colors.h"
-
-namespace vcl {
-class TCanvas;
-}
 
 namespace kiv {
 
@@ -37,9 +34,23 @@ constexpr int GradientCaptionY(int height, int textHeight) {
 /// The caption's x on the panel.
 constexpr int GradientCaptionX = 4;
 
-/// Paints bands 0..colorCount-1 of `colors`, band i over [edge(i), edge(i + 1)) and the full
-/// height, into an off-screen bitmap `width` by `height` and draws it onto `canvas` at (0, 0).
-/// Every row of the gradient is the same, so the first row is built and copied down.
+/// One row of a gradient, kept between paints: the row is rebuilt only when its width, colours
+/// or band count change, so painting at a stable size allocates nothing.
+class TGradientRow {
+public:
+    /// Paints bands 0..colorCount-1 of `colors`, band i over [edge(i), edge(i + 1)) and the full
+    /// height, onto `canvas` with the top-left corner at (0, 0). Every row of the gradient is the
+    /// same, so the row is stretched down the height (the canvas copies it row by row).
+    void Paint(vcl::TCanvas* canvas, const TGradientColors& colors, int width, int height,
+               int colorCount = GradientColorCount);
+
+private:
+    vcl::TBitmap row_;
+    TGradientColors colors_{};
+    int colorCount_ = -1;
+};
+
+/// The same for a single paint, with a row of its own.
 void PaintGradientBands(vcl::TCanvas* canvas, const TGradientColors& colors, int width, int height,
                         int colorCount = GradientColorCount);
 

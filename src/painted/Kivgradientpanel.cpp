@@ -39,12 +39,18 @@ void TKIVGradientPanel::setEcolor(vcl::TColor value) {
 }
 
 void TKIVGradientPanel::calcolor() {
-    FColors = GradientColorTable(vcl::ColorToRGB(beginColor_), vcl::ColorToRGB(endColor_), FColorCount);
+    // The table depends only on the two resolved colours; building it costs 768 divisions, so a
+    // repaint with the same colours keeps it.
+    const vcl::COLORREF begin = vcl::ColorToRGB(beginColor_), end = vcl::ColorToRGB(endColor_);
+    if (begin == builtBegin_ && end == builtEnd_) return;
+    FColors = GradientColorTable(begin, end, FColorCount);
+    builtBegin_ = begin;
+    builtEnd_ = end;
 }
 
 void TKIVGradientPanel::GradientFill(vcl::TCanvas* canvas, int width, int height) {
     calcolor();
-    PaintGradientBands(canvas, FColors, width, height, FColorCount);
+    row_.Paint(canvas, FColors, width, height, FColorCount);
 }
 
 void TKIVGradientPanel::Paint() {

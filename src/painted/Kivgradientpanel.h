@@ -48,6 +48,10 @@ private:
     vcl::TColor endColor_ = vcl::clSilver;
     TGradientColors FColors{};
     int FColorCount = GradientColorCount;
+    // The resolved colours FColors was last built from (-1: not built yet).
+    vcl::COLORREF builtBegin_ = static_cast<vcl::COLORREF>(-1);
+    vcl::COLORREF builtEnd_ = static_cast<vcl::COLORREF>(-1);
+    TGradientRow row_;
 };
 
 } // namespace kiv

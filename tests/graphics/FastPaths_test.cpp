@@ -125,6 +125,46 @@ TEST(FastPaths, BlitsReadingTheirOwnSurfaceOrMirroredMatchThePixelRules) {
         }
 }
 
+TEST(FastPaths, StretchedCopiesMatchThePixelRules) {
+    // Plain stretched copies take the row-sampling shortcut when one source pixel is read per
+    // destination pixel; shrinking with a combining mode, a source reaching outside its surface,
+    // mirrors and other ROPs take the general path. All must agree with the pixel rules.
+    struct Row {
+        const char* Name;
+        int Dx, Dy, Dw, Dh, Sx, Sy, Sw, Sh;
+        std::vector<TRect> Clip;
+    } rows[] = {
+        {"one row repeated down", 1, 0, 11, 9, 0, 3, 11, 1, {{0, 0, 13, 9}}},
+        {"one row, clipped in two pieces", 1, 1, 11, 8, 0, 0, 11, 1, {{0, 0, 5, 9}, {6, 2, 13, 5}}},
+        {"enlarged both ways", -2, 1, 17, 7, 1, 1, 5, 3, {{0, 0, 13, 9}}},
+        {"taller only", 2, 0, 7, 9, 2, 2, 7, 4, {{0, 0, 13, 9}}},
+        {"wider, shorter", 0, 2, 13, 3, 0, 0, 6, 5, {{1, 1, 12, 8}}},
+        {"shrunk", 0, 0, 5, 3, 0, 0, 11, 7, {{0, 0, 13, 9}}},
+        {"source reaching outside", 0, 0, 13, 9, 8, 5, 6, 3, {{0, 0, 13, 9}}},
+        {"mirrored rows", 0, 8, 13, -9, 0, 0, 11, 3, {{0, 0, 13, 9}}},
+    };
+    pixel::TConversion conv;
+    conv.SourceBk = 0xC0C0C0;
+    pixel::TPattern solid = pixel::TPattern::SolidColor(0x00FF00);
+    for (const Row& r : rows)
+        for (const RopCase& rop : {Rops[0], Rops[3]})
+            for (pixel::TStretchMode mode : {pixel::TStretchMode::BlackOnWhite, pixel::TStretchMode::ColorOnColor})
+                for (bool mono : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << r.Name << ", " << rop.Name << ", mode "
+                                                      << static_cast<int>(mode) << (mono ? ", monochrome" : ""));
+                    const TSurface src = Noise(11, 7, mono, 17);
+                    const TSurface before = Noise(13, 9, mono, 18);
+                    TSurface fast = before, slow = before;
+                    const uint8_t index = pixel::RopIndex(rop.Rop);
+                    pixel::Blit(fast, r.Clip, r.Dx, r.Dy, r.Dw, r.Dh, &src, r.Sx, r.Sy, r.Sw, r.Sh, &solid, index,
+                                conv, mode);
+                    pixel::BlitPerPixel(slow, r.Clip, r.Dx, r.Dy, r.Dw, r.Dh, &src, r.Sx, r.Sy, r.Sw, r.Sh, &solid,
+                                        index, conv, mode);
+                    EXPECT_EQ(fast, slow);
+                    EXPECT_NE(fast, before);
+                }
+}
+
 TEST(FastPaths, FillsMatchThePixelRules) {
     const TSurface colourTile = Noise(8, 8, false, 3), oddTile = Noise(3, 5, false, 4), monoTile = Noise(5, 3, true, 5);
     struct PatternCase {

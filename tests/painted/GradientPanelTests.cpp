@@ -171,6 +171,39 @@ TEST_F(GradientPanelTest, SchemeChangeShowsAtTheNextPaint) {
     EXPECT_EQ(panel->Colors()[254], RGB(192, 192, 192));
 }
 
+TEST_F(GradientPanelTest, KeptRowFollowsSizeAndColourChanges) {
+    // The panel keeps its row and colour table between paints: after each change its picture must
+    // equal that of a new panel painted once in the same state.
+    TKIVGradientPanel* kept = NewPanel();
+    kept->SetCaption("");
+    PaintWindowed(kept, 0);
+    struct Step {
+        const char* Name;
+        int Width, Height;
+        TColor Begin, End;
+    } steps[] = {{"narrower", 100, 121, clBtnShadow, clSilver},
+                 {"wider and lower", 510, 7, clBtnShadow, clSilver},
+                 {"new begin colour", 510, 7, clNavy, clSilver},
+                 {"new end colour, narrower", 254, 30, clNavy, clYellow},
+                 {"back to the start", 377, 121, clBtnShadow, clSilver}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        kept->SetBounds(0, 0, step.Width, step.Height);
+        kept->setBcolor(step.Begin);
+        kept->setEcolor(step.End);
+        TKIVGradientPanel* fresh = NewPanel();
+        fresh->SetCaption("");
+        fresh->SetBounds(0, 0, step.Width, step.Height);
+        fresh->setBcolor(step.Begin);
+        fresh->setEcolor(step.End);
+        auto expected = PaintWindowed(fresh, 0);
+        auto actual = PaintWindowed(kept, 0);
+        EXPECT_TRUE(actual->Image() == expected->Image());
+        EXPECT_EQ(PixelAt(*actual, 0, 0), ColorToRGB(step.Begin));
+        delete fresh;
+    }
+}
+
 // Counts its paints, so a test can tell an invalidation from an immediate repaint.
 class TCountingPanel : public TKIVGradientPanel {
 public:

@@ -484,7 +484,18 @@ int DrawString(TSurface& surface, const TRect& clipIn, const Face& face, int x, 
     for (size_t pos = 0; pos < utf8.size();) {
         const Glyph& glyph = store.ForChar(DecodeUtf8(utf8, pos));
         if (visible && glyph.Rows > 0) {
-            if (!store.Antialias()) {
+            const int gx = penX + glyph.Left, gy = baseline - glyph.Top;
+            if (!store.Antialias() && gx >= clip.Left && gx + glyph.Width <= clip.Right && gy >= clip.Top &&
+                gy + glyph.Rows <= clip.Bottom) {
+                // The glyph's box lies inside the clip (the usual case): its spans need no tests.
+                // Spans are one to a few pixels long, so a plain store loop beats a fill call.
+                uint32_t* const pixels = surface.Row(0);
+                const ptrdiff_t stride = surface.Width(), origin = ptrdiff_t{baseline} * stride + penX;
+                for (const Glyph::Span& span : glyph.Spans) {
+                    uint32_t* out = pixels + (origin + span.Y * stride + span.X);
+                    for (uint32_t* const end = out + span.Length; out != end; ++out) *out = pixel;
+                }
+            } else if (!store.Antialias()) {
                 for (const Glyph::Span& span : glyph.Spans) {
                     const int row = baseline + span.Y;
                     if (row < clip.Top || row >= clip.Bottom)
