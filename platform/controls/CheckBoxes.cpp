@@ -47,6 +47,12 @@ TColor MarkColour(const TCheckMarkLook& look) {
 void DrawCheckBoxMark(HDC dc, int x, int y, const TCheckMarkLook& look) {
     TRect box{x, y, x + CheckBoxSize, y + CheckBoxSize};
     FillRect(dc, box, TScopedBrush(WellColour(look)).Handle());
+    // The third state of an enabled box: a checkerboard well of highlight and face.
+    if (look.State == cbGrayed && look.Enabled && !look.Pressed) {
+        const COLORREF light = ColorToRGB(clBtnHighlight);
+        for (int row = 2; row < CheckBoxSize - 2; ++row)
+            for (int col = 2 + (row & 1); col < CheckBoxSize - 2; col += 2) SetPixel(dc, x + col, y + row, light);
+    }
     DrawEdge(dc, box, EDGE_SUNKEN, BF_RECT);
     if (look.State == cbUnchecked) return;
     static constexpr const char* mark[] = {"......x", ".....xx", "x...xxx", "xx.xxx.", "xxxxx..", ".xxx...", "..x...."};
@@ -142,7 +148,8 @@ static TClassRegistration registerRadioButton(TRadioButton::StaticClassInfo());
 // ---- TButtonControl ----
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) {
-    SetControlStyle({csSetCaption, csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks});
+    // No csClickEvents: OnClick comes from the change of state, not from the release itself.
+    SetControlStyle({csSetCaption, csCaptureMouse, csOpaque, csDoubleClicks});
     SetParentColor(false);
     SetColor(clBtnFace);
 }
