@@ -184,9 +184,11 @@ TEST_F(StandardFormTest, BadValuesInAFileAreErrors) {
     const struct Row {
         const char* name;
         std::string body;
+        const char* message;
     } rows[] = {
-        {"scrollBarMaxBelowMin", "  object B: TScrollBar\n    Max = 1\n    Min = 5\n  end\n"},
-        {"unknownPictureClass", "  object I: TImage\n    Picture.Data = {\n      05544963 6F6E}\n  end\n"},
+        {"scrollBarMaxBelowMin", "  object B: TScrollBar\n    Max = 1\n    Min = 5\n  end\n", "Max 1 is below Min 5"},
+        {"unknownPictureClass", "  object I: TImage\n    Picture.Data = {\n      055449636F6E}\n  end\n",
+         "line 3, column 20: cannot read 'Picture.Data': Unknown picture format 'TIcon'"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
