@@ -224,6 +224,16 @@ TEST_F(ButtonsTest, BitBtnInADialog) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(f.form->ModalResult(), mrOk);
     f.form->SetModalResult(mrNone);
+    // The focused button has a dotted rectangle 4 pixels in; the other none.
+    auto focused = PaintWindowed(ok, 0);
+    auto unfocused = PaintWindowed(close, 0);
+    auto dots = [](const TBitmap& image) {
+        int n = 0;
+        for (int x = 6; x < image.Width() - 6; ++x) n += PixelAt(image, x, 4) != ColorToRGB(clBtnFace);
+        return n;
+    };
+    EXPECT_GT(dots(*focused), 10);
+    EXPECT_EQ(dots(*unfocused), 0);
     Tap('C', {ssAlt}); // &Close: closes the form
     EXPECT_FALSE(f.form->Visible());
 }

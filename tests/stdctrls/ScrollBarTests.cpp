@@ -121,7 +121,14 @@ TEST_F(ScrollBarTest, OnScrollMayChangeThePositionAndRangeIsChecked) {
     EXPECT_THROW(f.bar->SetMax(-30), EInvalidOperation);
     EXPECT_EQ(f.bar->Max(), -10);
     EXPECT_THROW(f.bar->SetParams(0, 5, 1), EInvalidOperation);
+    // The focused bar shows a dotted rectangle inside its thumb.
+    auto focused = PaintWindowed(f.bar, 0);
+    f.form->SetActiveControl(nullptr);
+    auto unfocused = PaintWindowed(f.bar, 0);
+    const TRect thumb = LayoutScrollBarKind(sbHorizontal, f.bar->ClientRect(), -20, -10, -10).Thumb;
+    EXPECT_NE(PixelAt(*focused, thumb.Left + 3, thumb.Top + 2), PixelAt(*unfocused, thumb.Left + 3, thumb.Top + 2));
     // A disabled bar ignores the keys.
+    f.bar->SetFocus();
     f.bar->SetEnabled(false);
     f.changes.clear();
     Tap(VK_LEFT);
