@@ -74,3 +74,8 @@ public:
 };
 
 } // namespace vcl
+
+// The other extended controls, each in a file of its own.
+#include "controls/GroupBoxes.h"
+#include "controls/Images.h"
+#include "controls/Shapes.h"

@@ -175,3 +175,9 @@ private:
 };
 
 } // namespace vcl
+
+// The other standard controls, each in a file of its own.
+#include "controls/CheckBoxes.h"
+#include "controls/GroupBoxes.h"
+#include "controls/ScrollBars.h"
+#include "controls/StaticText.h"
