@@ -115,7 +115,11 @@ struct EveryComponent {
         auto* plainCombo = Place<TComboBox>(form.get(), 350, 230, 120, 24);
         plainCombo->Items()->Add("first");
         plainCombo->SetItemIndex(0);
-        Place<TColorGrid>(form.get(), 490, 230, 200, 150);
+        const auto& basic = BasicColors();
+        auto* grid = new TColorGrid(form.get(), 8, std::vector<TColor>(basic.begin(), basic.end()));
+        grid->SetParent(form.get());
+        grid->SetBounds(490, 230, 200, 150);
+        controls.push_back(grid);
 
         // The non-visual components act on the form: its frame, its system menu, its top-most
         // band and the border of one control. Painting the form paints what they change.
