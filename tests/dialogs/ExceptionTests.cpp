@@ -1,6 +1,7 @@
 // Exceptions raised by event handlers: in the main loop and inside the nested loops (a modal form,
-// the message box, the colour dialog, the caption move loop) they reach Application->OnException
-// (or, unassigned, its message box), the loop goes on and the controls stay usable.
+// the message box, the colour dialog, the caption move loop), and the application's own OnIdle and
+// OnMessage handlers in the main loop and a modal one, they reach Application->OnException (or,
+// unassigned, its message box), the loop goes on and the controls stay usable.
 #include "DialogsTestKit.h"
 
 namespace dlgtest {
@@ -186,6 +187,51 @@ TEST_F(ExceptionsTest, HandlersRaisingInsideTheCaptionMoveLoopAreReportedAndTheM
     ClickCentre(f.bad);
     Application->ProcessMessages();
     EXPECT_EQ(f.badClicks, 2);
+}
+
+TEST_F(ExceptionsTest, IdleAndMessageHandlersThatRaiseAreReportedAndTheLoopGoesOn) {
+    constexpr UINT WM_RAISE = WM_USER + 9;
+    struct Row {
+        const char* name;
+        bool modal;   // the modal form's loop, else the main loop (Run)
+        bool byIdle;  // OnIdle raises, else OnMessage on a posted message
+        const char* what;
+    } rows[] = {
+        {"OnIdle in a modal form", true, true, "idle failed"},
+        {"OnMessage in a modal form", true, false, "message failed"},
+        {"OnIdle in the main loop", false, true, "idle failed"},
+        {"OnMessage in the main loop", false, false, "message failed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Application->Reset();
+        caught.clear();
+        Catch();
+        ExceptionForm f;
+        if (!row.modal) f.form->Show();
+        int idles = 0;
+        Application->OnIdle = [&](TObject*, bool& done) {
+            done = false;
+            ++idles;
+            if (idles == 1) {
+                if (row.byIdle) throw EInvalidOperation("idle failed");
+                PostMessage(f.form->Handle(), WM_RAISE, 0, 0);
+            } else if (idles == 3) {
+                // The loop went on: end it as a user (or the program) would.
+                if (row.modal) ClickCentre(f.ok);
+                else Application->Terminate();
+            }
+        };
+        Application->OnMessage = [&](TMsg& msg, bool&) {
+            if (msg.message == WM_RAISE) throw EInvalidOperation("message failed");
+        };
+        if (row.modal) EXPECT_EQ(f.form->ShowModal(), mrOk);
+        else Application->Run();
+        EXPECT_EQ(caught, std::vector<std::string>{row.what});
+        EXPECT_GE(idles, 3);
+        Application->OnIdle.Clear();
+        Application->OnMessage.Clear();
+    }
 }
 
 } // namespace
