@@ -45,7 +45,8 @@ ProbeRun RunProbe(const std::string& env) {
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
-    for (const auto& l : lines) out += l + "\n";
+    for (const auto& l : lines)
+        out += l + "\n";
     return out;
 }
 
@@ -99,7 +100,8 @@ TEST(StartupFaults, AMissingFontFolderIsReportedOnceAndTextFallsBackOnTheStandIn
     // Forms with captions and buttons painted: one report, no exception, the program goes on.
     EXPECT_TRUE(run.Errors.empty()) << Joined(run.Lines);
     int reports = 0;
-    for (const std::string& line : run.Lines) reports += line.find("no font found") != std::string::npos ? 1 : 0;
+    for (const std::string& line : run.Lines)
+        reports += line.find("no font found") != std::string::npos ? 1 : 0;
     EXPECT_EQ(reports, 1) << Joined(run.Lines);
     EXPECT_EQ(run.Lines.back(), "usable") << Joined(run.Lines);
     EXPECT_EQ(run.Status, 0);

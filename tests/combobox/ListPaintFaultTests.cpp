@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <vcl/vcl.h>
 #include "FocusedCombo.h"
+#include <vcl/vcl.h>
 
 namespace {
 
@@ -16,7 +16,8 @@ using ListPaintFault = testsupport::FocusedComboTest<TComboBox>;
 
 TEST_F(ListPaintFault, ARaisingDrawHandlerIsReportedAndTheListKeepsNoDeviceContext) {
     combo->SetStyle(csOwnerDrawFixed);
-    for (const char* s : {"one", "two", "three"}) combo->Items()->Add(s);
+    for (const char* s : {"one", "two", "three"})
+        combo->Items()->Add(s);
     bool raise = false;
     std::vector<int> drawn;
     combo->OnDrawItem = [&](TWinControl*, int index, TRect, TOwnerDrawState) {
@@ -33,7 +34,8 @@ TEST_F(ListPaintFault, ARaisingDrawHandlerIsReportedAndTheListKeepsNoDeviceConte
     Press(VK_F4);
     ASSERT_TRUE(combo->DroppedDown());
     EXPECT_FALSE(caught.empty());
-    for (const std::string& what : caught) EXPECT_EQ(what, "drawing failed");
+    for (const std::string& what : caught)
+        EXPECT_EQ(what, "drawing failed");
     EXPECT_EQ(OpenWindowDCCount(), windowDCs);
     EXPECT_EQ(LiveDeviceContextCount(), liveDCs);
 

@@ -113,7 +113,8 @@ TEST_F(ExceptionsTest, AHandlerRaisingInsideADialogsLoopIsReportedAndTheDialogEn
     bool chosen = true;
     const Row rows[] = {
         {"message box", VK_RETURN, [&] { answer = ShowMessageBoxForm("Go on?", "Question", MB_OKCANCEL); }},
-        {"colour dialog", VK_ESCAPE, [&] {
+        {"colour dialog", VK_ESCAPE,
+         [&] {
              TColorDialog dialog(nullptr);
              chosen = dialog.Execute();
          }},
@@ -193,8 +194,8 @@ TEST_F(ExceptionsTest, IdleAndMessageHandlersThatRaiseAreReportedAndTheLoopGoesO
     constexpr UINT WM_RAISE = WM_USER + 9;
     struct Row {
         const char* name;
-        bool modal;   // the modal form's loop, else the main loop (Run)
-        bool byIdle;  // OnIdle raises, else OnMessage on a posted message
+        bool modal;  // the modal form's loop, else the main loop (Run)
+        bool byIdle; // OnIdle raises, else OnMessage on a posted message
         const char* what;
     } rows[] = {
         {"OnIdle in a modal form", true, true, "idle failed"},
@@ -218,15 +219,19 @@ TEST_F(ExceptionsTest, IdleAndMessageHandlersThatRaiseAreReportedAndTheLoopGoesO
                 PostMessage(f.form->Handle(), WM_RAISE, 0, 0);
             } else if (idles == 3) {
                 // The loop went on: end it as a user (or the program) would.
-                if (row.modal) ClickCentre(f.ok);
-                else Application->Terminate();
+                if (row.modal)
+                    ClickCentre(f.ok);
+                else
+                    Application->Terminate();
             }
         };
         Application->OnMessage = [&](TMsg& msg, bool&) {
             if (msg.message == WM_RAISE) throw EInvalidOperation("message failed");
         };
-        if (row.modal) EXPECT_EQ(f.form->ShowModal(), mrOk);
-        else Application->Run();
+        if (row.modal)
+            EXPECT_EQ(f.form->ShowModal(), mrOk);
+        else
+            Application->Run();
         EXPECT_EQ(caught, std::vector<std::string>{row.what});
         EXPECT_GE(idles, 3);
         Application->OnIdle.Clear();

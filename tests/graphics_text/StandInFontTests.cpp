@@ -19,8 +19,8 @@ TEST(StandInFont, WithNoFontInstalledTextIsMeasuredAndDrawnWithTheStandIn) {
         if (!text::UseOnlyFontDirectory(dir.Dir())) return 10;
         const auto face = texttest::GuiFont();
         const text::FontMetrics& m = text::GetMetrics(*face);
-        dir.Write("metrics", m.FaceName + " " + std::to_string(m.Height) + " " + std::to_string(m.Ascent) + " " +
-                                 std::to_string(text::TextAdvance(*face, "Ab c")));
+        dir.Write("metrics", m.FaceName + " " + std::to_string(m.Height) + " " + std::to_string(m.Ascent) +
+                                 " " + std::to_string(text::TextAdvance(*face, "Ab c")));
         TSurface s(16, 13, 0xFFFFFF);
         text::DrawString(s, s.BoundsRect(), *face, 0, 0, "A ", 0x000000);
         dir.Write("picture", texttest::Picture(s, s.BoundsRect(), 0x000000, 0xFFFFFF));

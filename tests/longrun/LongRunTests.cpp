@@ -110,7 +110,8 @@ struct EveryComponent {
         auto* label = Place<TLabel>(form.get(), 220, 210, 120, 16);
         label->SetCaption("&Label");
         auto* list = Place<TListBox>(form.get(), 220, 230, 120, 80);
-        for (const char* s : {"one", "two", "three"}) list->Items()->Add(s);
+        for (const char* s : {"one", "two", "three"})
+            list->Items()->Add(s);
         list->SetItemIndex(1);
         auto* plainCombo = Place<TComboBox>(form.get(), 350, 230, 120, 24);
         plainCombo->Items()->Add("first");
@@ -155,10 +156,12 @@ TEST_F(LongRun, PaintingEveryComponentKeepsHandlesAndMemoryFlat) {
     EveryComponent all;
     // The shared objects made at a first paint (stock objects, faces, glyphs, kept paint buffers)
     // are there before the first reading.
-    for (int i = 0; i < 50; ++i) all.PaintAll();
+    for (int i = 0; i < 50; ++i)
+        all.PaintAll();
     Application->ProcessMessages();
     const Reading start;
-    for (long i = 0; i < paints; ++i) all.PaintAll();
+    for (long i = 0; i < paints; ++i)
+        all.PaintAll();
     Application->ProcessMessages();
     const Reading end;
     Report("paints of " + std::to_string(all.controls.size()) + " components", paints, start, end);
@@ -222,10 +225,12 @@ TEST_F(LongRun, OpeningAndClosingTheDropDownMenuKeepsHandlesAndMemoryFlat) {
         DropDownForm::ClickOn(f.menuButton, 40, 20);
         Application->ProcessMessages();
     };
-    for (int i = 0; i < 20; ++i) cycle();
+    for (int i = 0; i < 20; ++i)
+        cycle();
     const Reading start;
     const int seenBefore = menusSeen;
-    for (long i = 0; i < cycles; ++i) cycle();
+    for (long i = 0; i < cycles; ++i)
+        cycle();
     const Reading end;
     Report("drop-down menu open/close", cycles, start, end);
     EXPECT_EQ(menusSeen - seenBefore, cycles); // every cycle really opened the menu
@@ -244,10 +249,12 @@ TEST_F(LongRun, OpeningAndClosingTheDropDownPanelKeepsHandlesAndMemoryFlat) {
         DropDownForm::ClickOn(f.panelButton, 40, 20);
         Application->ProcessMessages();
     };
-    for (int i = 0; i < 20; ++i) cycle();
+    for (int i = 0; i < 20; ++i)
+        cycle();
     const Reading start;
     const int openedBefore = f.opened;
-    for (long i = 0; i < cycles; ++i) cycle();
+    for (long i = 0; i < cycles; ++i)
+        cycle();
     const Reading end;
     Report("drop-down panel open/close", cycles, start, end);
     EXPECT_EQ(f.opened - openedBefore, cycles);

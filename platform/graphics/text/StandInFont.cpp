@@ -36,15 +36,16 @@ std::string MakeSource() {
                     "ENDPROPERTIES\n"
                     "CHARS 95\n";
     for (int code = 32; code < 127; ++code) {
-        s += "STARTCHAR U+" + std::to_string(code) + "\nENCODING " + std::to_string(code) + "\nSWIDTH 538 0\nDWIDTH " +
-             std::to_string(kCell) + " 0\n";
+        s += "STARTCHAR U+" + std::to_string(code) + "\nENCODING " + std::to_string(code) +
+             "\nSWIDTH 538 0\nDWIDTH " + std::to_string(kCell) + " 0\n";
         if (code == ' ') {
             s += "BBX 1 1 0 0\nBITMAP\n00\nENDCHAR\n";
             continue;
         }
         // A box 5 wide and 9 high standing on the baseline, one pixel from each side of the cell.
         s += "BBX 5 9 1 0\nBITMAP\nF8\n";
-        for (int row = 0; row < 7; ++row) s += "88\n";
+        for (int row = 0; row < 7; ++row)
+            s += "88\n";
         s += "F8\nENDCHAR\n";
     }
     return s + "ENDFONT\n";
@@ -61,9 +62,10 @@ void ReportStandInFont() {
     static bool reported = false;
     if (reported) return;
     reported = true;
-    std::fprintf(stderr,
-                 "vcl40: no font found: fontconfig lists none (its font folders are missing or empty); text is "
-                 "drawn with a built-in stand-in font\n");
+    std::fprintf(
+        stderr,
+        "vcl40: no font found: fontconfig lists none (its font folders are missing or empty); text is "
+        "drawn with a built-in stand-in font\n");
 }
 
 } // namespace vcl::text
