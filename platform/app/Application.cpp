@@ -57,7 +57,14 @@ TApplication::TRetrieved TApplication::Retrieve(TMsg& msg) {
         return TRetrieved::Quit;
     }
     bool handled = false;
-    OnMessage(msg, handled);
+    try {
+        OnMessage(msg, handled);
+    } catch (const EWouldBlock&) {
+        throw;
+    } catch (...) { // the message is dropped, as the handler did not finish with it
+        HandleException(this);
+        handled = true;
+    }
     if (!handled) {
         TranslateMessage(msg);
         try {
@@ -107,7 +114,15 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Idle(const TMsg&) {
     bool done = true;
-    OnIdle(this, done);
+    // An idle handler that raises is reported like any other handler, and the loop that is idling
+    // (the main one, a modal form's, a menu's) goes on.
+    try {
+        OnIdle(this, done);
+    } catch (const EWouldBlock&) {
+        throw;
+    } catch (...) {
+        HandleException(this);
+    }
     if (done) WaitMessage();
 }
 
@@ -117,7 +132,17 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Run() {
-    while (!terminated_) HandleMessage();
+    while (!terminated_) {
+        // Whatever a message's handling lets through ends with that message: reported, and the
+        // program goes on. EWouldBlock (nothing can ever arrive) ends the loop for the caller.
+        try {
+            HandleMessage();
+        } catch (const EWouldBlock&) {
+            throw;
+        } catch (...) {
+            HandleException(this);
+        }
+    }
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }

@@ -283,10 +283,8 @@ bool TCustomComboBox::ListMessage(HWND hwnd, TMessage& m) {
     case WM_MOUSEACTIVATE: m.Result = MA_NOACTIVATE; return true;
     case WM_ERASEBKGND: m.Result = 1; return true;
     case WM_PAINT: {
-        TPaintStruct ps;
-        HDC dc = BeginPaint(hwnd, ps);
-        PaintList(dc);
-        EndPaint(hwnd, ps);
+        const TPaintDC paint(hwnd);
+        PaintList(paint.Get());
         m.Result = 0;
         return true;
     }

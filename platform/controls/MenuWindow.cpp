@@ -192,14 +192,12 @@ TMenuWindow::~TMenuWindow() {
 void TMenuWindow::WndProc(HWND hwnd, TMessage& m) {
     switch (m.Msg) {
     case WM_PAINT: {
-        TPaintStruct ps;
-        HDC dc = BeginPaint(hwnd, ps);
-        if (dc) {
+        const TPaintDC paint(hwnd);
+        if (HDC dc = paint.Get()) {
             TCanvas canvas(dc);
+            const TCanvasRelease release(&canvas);
             PaintMenu(&canvas, layout_, hot_);
-            canvas.SetHandle(nullptr);
         }
-        EndPaint(hwnd, ps);
         return;
     }
     case WM_ERASEBKGND:

@@ -56,7 +56,17 @@ std::unique_ptr<TBackend> CreateBackend() {
 
 TBackend& Backend() {
     auto& ptr = wm::S().BackendPtr;
-    if (!ptr) ptr = CreateBackend();
+    if (!ptr) {
+        try {
+            ptr = CreateBackend();
+        } catch (...) {
+            // The backend asked for cannot start (no display, an unknown name). The caller hears of
+            // it once; the desktop then goes on in memory, so that windows can still be made and
+            // destroyed (destructors reach here too) and the program can report and end cleanly.
+            ptr = std::make_unique<TBackend>();
+            throw;
+        }
+    }
     return *ptr;
 }
 

@@ -146,6 +146,21 @@ private:
     HWND hwnd_;
     HDC dc_;
 };
+// Owns one paint of a window: BeginPaint at construction, EndPaint on every way out, so that a
+// paint that throws does not keep its device context.
+class TPaintDC {
+public:
+    explicit TPaintDC(HWND hwnd) : hwnd_(hwnd), dc_(BeginPaint(hwnd, ps_)) {}
+    TPaintDC(const TPaintDC&) = delete;
+    TPaintDC& operator=(const TPaintDC&) = delete;
+    ~TPaintDC() { EndPaint(hwnd_, ps_); }
+    HDC Get() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    TPaintStruct ps_;
+    HDC dc_;
+};
 // The screen's visible region of the window (whole window, screen coordinates).
 TRegion GetVisibleRegion(HWND hwnd);
 // Device contexts handed out and not yet released.

@@ -3,46 +3,18 @@
 // context, no device object.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include <vcl/vcl.h>
 
 #include "DesktopTest.h"
+#include "ResourceCounts.h"
 
 using namespace vcl;
+using testsupport::ResourceCounts;
+using testsupport::WindowCount;
 
 namespace {
-
-// Every window there is: the top-level ones and all their descendants.
-int WindowCount() {
-    int count = 0;
-    std::function<void(HWND)> walk = [&](HWND w) {
-        for (; w; w = GetWindow(w, GW_HWNDNEXT)) {
-            ++count;
-            walk(GetWindow(w, GW_CHILD));
-        }
-    };
-    for (HWND top : GetTopLevelWindows()) {
-        ++count;
-        walk(GetWindow(top, GW_CHILD));
-    }
-    return count;
-}
-
-struct Counts {
-    int Windows = WindowCount();
-    int WindowDCs = OpenWindowDCCount();
-    int DCs = LiveDeviceContextCount();
-    int Objects = LiveGdiObjectCount();
-    int Bitmaps = LiveBitmapHandleCount();
-    bool operator==(const Counts&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Counts& c) {
-    return os << c.Windows << " windows, " << c.WindowDCs << " window DCs, " << c.DCs << " DCs, " << c.Objects
-              << " objects, " << c.Bitmaps << " bitmaps";
-}
 
 // A component that, when its Probe property is read, makes its owner's window and every window
 // inside it (as a component that needs a window at load would) and notes how many windows there
@@ -122,14 +94,14 @@ TEST_F(FormFileFaults, AFormFileFailingHalfWayLeavesNothingBehind) {
     Application->ProcessMessages();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Counts before;
+        const ResourceCounts before;
         TComponent owner(nullptr);
         TWindowProbe::WindowsSeen = 0;
         EXPECT_THROW(ReadComponentFromText(c.Text, &owner), EReadError);
         EXPECT_GE(TWindowProbe::WindowsSeen, before.Windows + 4); // form, panel, button, list box
         Application->ProcessMessages();
         EXPECT_EQ(owner.ComponentCount(), 0);
-        EXPECT_EQ(Counts(), before);
+        EXPECT_EQ(ResourceCounts(), before);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,7 +123,14 @@ const bool registered = RegisterBackendMaker("x11", &MakeX11);
 
 TX11Backend::TX11Backend() : impl_(std::make_unique<Impl>()) {
     impl_->display = XOpenDisplay(nullptr);
-    if (!impl_->display) throw Exception("The x11 backend cannot open the display (is DISPLAY set?)");
+    if (!impl_->display) {
+        const char* name = std::getenv("DISPLAY");
+        if (!name || !*name)
+            throw Exception("The x11 backend needs a display, and DISPLAY is not set (VCL_BACKEND=headless runs "
+                            "without one)");
+        throw Exception("The x11 backend cannot open the display '" + std::string(name) +
+                        "' (VCL_BACKEND=headless runs without one)");
+    }
     Display* d = impl_->display;
     impl_->root = DefaultRootWindow(d);
     impl_->wmDelete = XInternAtom(d, "WM_DELETE_WINDOW", False);

@@ -69,4 +69,11 @@ public:
     std::shared_ptr<GlyphStore> Store;
 };
 
+// The stand-in font used when fontconfig finds no font at all (StandInFont.cpp): its family name,
+// its BDF source (made once, kept for the life of the program, as FreeType reads it in place), and
+// the one report of its first use.
+inline constexpr const char* kStandInFamily = "vcl40 stand-in";
+const std::string& StandInFontSource();
+void ReportStandInFont();
+
 } // namespace vcl::text

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -125,7 +126,8 @@ struct PatternOwner {
     PatternOwner& operator=(const PatternOwner&) = delete;
 };
 
-Match MatchFont(const FontSpec& req) {
+// The installed font fontconfig matches to a request; none when it lists no font at all.
+std::optional<Match> MatchFont(const FontSpec& req) {
     PatternOwner pattern(FcPatternCreate());
     const std::string family = IsDefaultGuiFamily(req.Family) ? std::string("sans-serif") : req.Family;
     FcPatternAddString(pattern.P, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -140,7 +142,7 @@ Match MatchFont(const FontSpec& req) {
     Match match;
     FcChar8* text = nullptr;
     if (!found.P || FcPatternGetString(found.P, FC_FILE, 0, &text) != FcResultMatch)
-        throw std::runtime_error("no font installed that fontconfig can match");
+        return std::nullopt;
     match.File = reinterpret_cast<const char*>(text);
     FcPatternGetInteger(found.P, FC_INDEX, 0, &match.Index);
     int fcWeight = FC_WEIGHT_REGULAR;
@@ -406,10 +408,24 @@ std::shared_ptr<const Face> AcquireFace(const FontSpec& request) {
     if (auto cached = engine.Faces.find(req); cached != engine.Faces.end())
         return cached->second;
 
-    const Match match = MatchFont(req);
+    const std::optional<Match> found = MatchFont(req);
+    Match match;
     FT_Face ftFace = nullptr;
-    if (FT_New_Face(engine.Library, match.File.c_str(), match.Index, &ftFace) != 0)
-        throw std::runtime_error("FreeType cannot load " + match.File);
+    if (found) {
+        match = *found;
+        if (FT_New_Face(engine.Library, match.File.c_str(), match.Index, &ftFace) != 0)
+            throw std::runtime_error("FreeType cannot load " + match.File);
+    } else {
+        // No font at all: the built-in stand-in keeps text measurable and visible.
+        const std::string& source = StandInFontSource();
+        if (FT_New_Memory_Face(engine.Library, reinterpret_cast<const FT_Byte*>(source.data()),
+                               static_cast<FT_Long>(source.size()), 0, &ftFace) != 0)
+            throw std::runtime_error("no font installed that fontconfig can match, and the stand-in font did not load");
+        ReportStandInFont();
+        match.File = "(built-in stand-in font)";
+        match.Family = kStandInFamily;
+        match.Monospace = true;
+    }
     // Owned here until a glyph store takes it; dropped when an equal store exists already.
     std::unique_ptr<FT_FaceRec_, FaceCloser> owned(ftFace);
 
