@@ -325,6 +325,13 @@ void TX11Backend::PixelsChanged(const TRect& area) { impl_->Damage(area); }
 
 void TX11Backend::Present() { impl_->Present(); }
 
+void TX11Backend::Sync() { XSync(impl_->display, False); }
+
+void TX11Backend::WarpPointer(TPoint pt) {
+    XWarpPointer(impl_->display, 0, impl_->root, 0, 0, 0, 0, pt.X, pt.Y);
+    XFlush(impl_->display);
+}
+
 bool TX11Backend::UsesShm() const { return impl_->presenter && impl_->presenter->UsesShm(); }
 
 void TX11Backend::AllowShm(bool allow) {

@@ -48,6 +48,10 @@ public:
     void SetClipboardText(const std::string& utf8) override;
     std::string ClipboardText() override;
 
+    // Waits until the server has carried out every request sent so far (pixels on the display).
+    void Sync();
+    // Moves the pointer on the display, as the user would (the server then reports the motion).
+    void WarpPointer(TPoint screenPt);
     // Whether frames go out through MIT-SHM (for the benchmarks and the tests).
     bool UsesShm() const;
     // Switches presenting to plain XPutImage (false) or back to MIT-SHM where offered (true).
