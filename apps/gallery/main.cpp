@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Kivformposition.h"
 #include "Sections.h"
 
 namespace {
@@ -78,6 +79,9 @@ int RunWindow(const std::filesystem::path& out) {
     Application->SetMainForm(g.form);
     g.form->Show();
     Application->Run();
+    // Where the user left the window is where the next run shows it.
+    if (auto* position = dynamic_cast<kiv::TKIVFormPosition*>(g.form->FindComponent("Position")))
+        position->SaveSettings();
     return 0;
 }
 

@@ -769,12 +769,8 @@ void SetOwner(HWND hwnd, HWND owner) {
 // ---- Text and long values ----
 
 BOOL SetWindowText(HWND hwnd, const std::string& text) {
-    Wnd* w = Find(hwnd);
-    if (!w) return 0;
-    const bool topLevel = IsTopLevel(w);
-    const bool done = SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != 0;
-    if (topLevel && Find(hwnd)) Backend().WindowAttributesChanged(hwnd);
-    return done;
+    if (!Find(hwnd)) return 0;
+    return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != 0;
 }
 
 std::string GetWindowText(HWND hwnd) {

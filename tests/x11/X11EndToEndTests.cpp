@@ -25,7 +25,6 @@
 namespace {
 
 using namespace vcl;
-using x11test::Run;
 
 constexpr int ScreenW = 1024, ScreenH = 768;
 
@@ -64,11 +63,33 @@ protected:
         return form;
     }
 
+    // Runs a program that talks to us through the server (a clipboard reader) while our loop
+    // keeps answering; its standard output once it ends (at most 15 s).
+    static std::string RunBeside(const std::vector<std::string>& argv) {
+        int fds[2];
+        if (::pipe(fds) != 0) return {};
+        x11test::TChild child(argv, {}, -1, fds[1]);
+        ::close(fds[1]);
+        std::string out;
+        char buf[65536];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Pump();
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0) continue;
+            const ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, static_cast<size_t>(n));
+        }
+        ::close(fds[0]);
+        return out;
+    }
+
     static std::string Prop(uintptr_t xw, const std::string& name) {
-        return Run({"xprop", "-id", std::to_string(xw), name}).Out;
+        return x11test::Run({"xprop", "-id", std::to_string(xw), name}).Out;
     }
     // The whole screen as the X server shows it, 3 bytes a pixel.
-    static std::string CaptureDisplay() { return Run({"import", "-window", "root", "-depth", "8", "rgb:-"}).Out; }
+    static std::string CaptureDisplay() { return x11test::Run({"import", "-window", "root", "-depth", "8", "rgb:-"}).Out; }
     static TColor DisplayPixel(const std::string& rgb, int x, int y) {
         const size_t at = (static_cast<size_t>(y) * ScreenW + static_cast<size_t>(x)) * 3;
         if (rgb.size() < at + 3) return clNone;
@@ -81,7 +102,7 @@ protected:
         int bad = 0;
         for (int y = area.Top; y < area.Bottom; ++y) {
             for (int x = area.Left; x < area.Right; ++x) {
-                if (DisplayPixel(rgb, x, y) != PixelToColorRef(screen.At(x, y) & 0xFFFFFF)) ++bad;
+                if (DisplayPixel(rgb, x, y) != static_cast<TColor>(PixelToColorRef(screen.At(x, y) & 0xFFFFFF))) ++bad;
             }
         }
         return bad;
@@ -116,7 +137,7 @@ TEST_F(X11EndToEnd, TopLevelWindowsTellTheWindowManagerWhatTheyAre) {
     // Functions given, no decorations: the caption and frame on screen are our own.
     EXPECT_NE(Prop(xw, "_MOTIF_WM_HINTS").find("= 0x3, 0x3e, 0x0"), std::string::npos) << Prop(xw, "_MOTIF_WM_HINTS");
     // The window is where we put it, with our frame at its edge (the window manager added none).
-    const std::string geometry = Run({"xdotool", "getwindowgeometry", std::to_string(xw)}).Out;
+    const std::string geometry = x11test::Run({"xdotool", "getwindowgeometry", std::to_string(xw)}).Out;
     EXPECT_NE(geometry.find("Position: 100,100"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("Geometry: 300x200"), std::string::npos) << geometry;
 
@@ -143,9 +164,9 @@ TEST_F(X11EndToEnd, TopMostFollowsTheBandBothWaysAgainstAnotherProgram) {
 
     // Another program's window, over ours: ours stays above it.
     x11test::TChild other({"xmessage", "-geometry", "+250+250", "-name", "othermsg", "another program's window"});
-    ASSERT_TRUE(Until([] { return Run({"xdotool", "search", "--name", "^xmessage$"}).Code == 0; }));
-    const std::string otherId = Run({"xdotool", "search", "--name", "^xmessage$"}).Out;
-    Run({"xdotool", "windowactivate", "--sync", otherId.substr(0, otherId.find('\n'))});
+    ASSERT_TRUE(Until([] { return x11test::Run({"xdotool", "search", "--classname", "othermsg"}).Code == 0; }));
+    const std::string otherId = x11test::Run({"xdotool", "search", "--classname", "othermsg"}).Out;
+    x11test::Run({"xdotool", "windowactivate", "--sync", otherId.substr(0, otherId.find('\n'))});
     Pump();
     const TPoint overlap{260, 260};
     EXPECT_EQ(WindowFromPoint(overlap), form->Handle()) << "the top-most form is the window at the overlap";
@@ -156,7 +177,7 @@ TEST_F(X11EndToEnd, TopMostFollowsTheBandBothWaysAgainstAnotherProgram) {
     EXPECT_FALSE(GetWindowLong(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(Until([&] { return Prop(xw, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") == std::string::npos; }))
         << Prop(xw, "_NET_WM_STATE");
-    Run({"xdotool", "windowactivate", "--sync", otherId.substr(0, otherId.find('\n'))});
+    x11test::Run({"xdotool", "windowactivate", "--sync", otherId.substr(0, otherId.find('\n'))});
     Pump();
     EXPECT_TRUE(Until([&] { return WindowFromPoint(overlap) == nullptr; }))
         << "the other program's window now hides ours there";
@@ -175,12 +196,12 @@ TEST_F(X11EndToEnd, FormInTheFarCornerRepaintsEverywhere) {
         return Mismatches(shot, area) == 0;
     })) << Mismatches(shot, area) << " pixels differ from the framebuffer";
     EXPECT_EQ(DisplayPixel(shot, ScreenW - 160, ScreenH - 60), clAqua);
-    const std::string geometry = Run({"xdotool", "getwindowgeometry", WindowAt(*form)}).Out;
+    const std::string geometry = x11test::Run({"xdotool", "getwindowgeometry", WindowAt(*form)}).Out;
     EXPECT_NE(geometry.find("Position: 704,528"), std::string::npos) << geometry;
 }
 
 TEST_F(X11EndToEnd, HoverShowsTheBevelAndAClickFires) {
-    Kivexplbtn::Initialization();
+    kiv::Kivexplbtn::Initialization();
     auto form = ShowForm("Buttons", Bounds(100, 100, 300, 200), clBtnFace);
     auto* button = new kiv::TKIVExplorerButton(form.get());
     button->SetParent(form.get());
@@ -193,14 +214,14 @@ TEST_F(X11EndToEnd, HoverShowsTheBevelAndAClickFires) {
     ASSERT_TRUE(GetWindowRect(button->Handle(), r));
     const TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
     const std::string before = CaptureDisplay();
-    Run({"xdotool", "mousemove", "--sync", std::to_string(centre.X), std::to_string(centre.Y)});
+    x11test::Run({"xdotool", "mousemove", "--sync", std::to_string(centre.X), std::to_string(centre.Y)});
     std::string hovered;
     ASSERT_TRUE(Until([&] {
         hovered = CaptureDisplay();
         return Mismatches(hovered, r) == 0 && Mismatches(before, r) > 0;
     })) << "the hover look (its bevel) reaches the display";
     EXPECT_EQ(clicks, 0);
-    Run({"xdotool", "click", "1"});
+    x11test::Run({"xdotool", "click", "1"});
     EXPECT_TRUE(Until([&] { return clicks == 1; }));
 }
 
@@ -210,14 +231,14 @@ TEST_F(X11EndToEnd, TypedAccentsReachTheComboBox) {
     combo->SetParent(form.get());
     combo->SetBounds(10, 10, 200, 24);
     Pump();
-    Run({"xdotool", "windowactivate", "--sync", WindowAt(*form)});
+    x11test::Run({"xdotool", "windowactivate", "--sync", WindowAt(*form)});
     combo->SetFocus();
     Pump();
-    Run({"xdotool", "type", "--delay", "20", "\xC3\xA9t\xC3\xA9 \xC3\xBC"});
+    x11test::Run({"xdotool", "type", "--delay", "20", "\xC3\xA9t\xC3\xA9 \xC3\xBC"});
     EXPECT_TRUE(Until([&] { return combo->Text() == "\xC3\xA9t\xC3\xA9 \xC3\xBC"; })) << combo->Text();
     // A dead key and then its letter compose, as on a keyboard with dead accents.
     combo->SetText("");
-    Run({"xdotool", "key", "dead_acute", "e"});
+    x11test::Run({"xdotool", "key", "dead_acute", "e"});
     EXPECT_TRUE(Until([&] { return combo->Text() == "\xC3\xA9"; })) << combo->Text();
 }
 
@@ -228,53 +249,40 @@ TEST_F(X11EndToEnd, ClipboardIsSharedWithOtherProgramsBothWays) {
     combo->SetBounds(10, 10, 200, 24);
     combo->SetText("copied \xC3\xA9");
     Pump();
-    Run({"xdotool", "windowactivate", "--sync", WindowAt(*form)});
+    x11test::Run({"xdotool", "windowactivate", "--sync", WindowAt(*form)});
     combo->SetFocus();
     combo->SelectAll();
     Pump();
-    Run({"xdotool", "key", "ctrl+c"});
-    EXPECT_TRUE(Until([] { return Run({"xclip", "-o", "-selection", "clipboard"}).Out == "copied \xC3\xA9"; }));
-    EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"}).Out, "copied \xE9") << "Latin-1 form";
+    x11test::Run({"xdotool", "key", "ctrl+c"});
+    const std::vector<std::string> read = {"xclip", "-o", "-selection", "clipboard"};
+    EXPECT_TRUE(Until([&] { return RunBeside(read) == "copied \xC3\xA9"; }));
+    std::vector<std::string> readLatin1 = read;
+    readLatin1.insert(readLatin1.end(), {"-t", "STRING"});
+    EXPECT_EQ(RunBeside(readLatin1), "copied \xE9") << "the Latin-1 form for STRING";
 
     // Another program's text pastes here; a large one arrives through INCR, whole.
     testsupport::TTempDir dir{"kivclip"};
     ASSERT_TRUE(dir.Made());
-    const std::string file = dir.Dir() + "big.txt";
+    const std::string small = dir.Dir() + "small.txt", file = dir.Dir() + "big.txt";
+    std::ofstream(small, std::ios::binary) << "from xclip \xC3\xBC";
+    {
+        x11test::TChild owner({"xclip", "-quiet", "-i", "-selection", "clipboard", small});
+        ASSERT_TRUE(Until([&] { return x11test::Run(read).Out == "from xclip \xC3\xBC"; }));
+        combo->SetText("");
+        x11test::Run({"xdotool", "key", "ctrl+v"});
+        EXPECT_TRUE(Until([&] { return combo->Text() == "from xclip \xC3\xBC"; })) << combo->Text();
+    }
     std::string big;
     for (int i = 0; big.size() < 1500000; ++i) big += "line " + std::to_string(i) + " \xC3\xBC\n";
     std::ofstream(file, std::ios::binary) << big;
     {
         x11test::TChild owner({"xclip", "-quiet", "-i", "-selection", "clipboard", file});
-        ASSERT_TRUE(Until([] { return Run({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}).Out.find(
-                                          "UTF8_STRING") != std::string::npos &&
-                                      Run({"xclip", "-o", "-selection", "clipboard"}).Out.size() > 1000; }));
-        EXPECT_EQ(Clipboard().AsText(), big);
+        ASSERT_TRUE(Until([&] { return x11test::Run(read).Out.size() == big.size(); }, 10000));
+        EXPECT_TRUE(Clipboard().AsText() == big) << Clipboard().AsText().size() << " of " << big.size() << " bytes";
     }
     // Our own large text goes out by INCR too.
     Clipboard().SetAsText(big);
-    std::string out;
-    EXPECT_TRUE(Until([&] {
-        // xclip reads while our loop answers: run it beside the loop.
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        x11test::TChild reader({"xclip", "-o", "-selection", "clipboard"}, {}, -1, fds[1]);
-        ::close(fds[1]);
-        out.clear();
-        char buf[65536];
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            Pump();
-            pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 10) > 0) {
-                const ssize_t n = ::read(fds[0], buf, sizeof buf);
-                if (n <= 0) break;
-                out.append(buf, static_cast<size_t>(n));
-            }
-            if (std::chrono::steady_clock::now() > deadline) break;
-        }
-        ::close(fds[0]);
-        return out.size() == big.size();
-    }, 15000));
+    const std::string out = RunBeside(read);
     EXPECT_TRUE(out == big) << "received " << out.size() << " of " << big.size() << " bytes";
 }
 
@@ -296,7 +304,7 @@ TEST_F(X11EndToEnd, PresentingWithAndWithoutSharedMemoryShowsTheSamePixels) {
 }
 
 TEST_F(X11EndToEnd, DropDownMenuOpensUnderItsButtonAndClosesOnAPressOutside) {
-    Kivexplbtn::Initialization();
+    kiv::Kivexplbtn::Initialization();
     auto form = ShowForm("Menu", Bounds(100, 100, 300, 200), clBtnFace);
     auto* menu = new TPopupMenu(form.get());
     for (const char* caption : {"First", "Second"}) {
@@ -332,7 +340,7 @@ TEST_F(X11EndToEnd, DropDownMenuOpensUnderItsButtonAndClosesOnAPressOutside) {
         openMenus = OpenMenuCount();
         const std::vector<HWND> tops = GetTopLevelWindows();
         if (!tops.empty()) GetWindowRect(tops.front(), menuRect);
-        Run({"xdotool", "mousemove", "--sync", "900", "700", "click", "1"});
+        x11test::Run({"xdotool", "mousemove", "--sync", "900", "700", "click", "1"});
         pressedOutside = true;
     });
     Pump();
@@ -354,14 +362,14 @@ TEST_F(X11EndToEnd, GalleryWindowRunsUntilClosedAndComesBackWhereItWasMoved) {
         x11test::TChild run({gallery, "--window", "--out", dir.Dir()}, {"VCL_BACKEND="});
         const std::string pid = std::to_string(run.Pid());
         EXPECT_TRUE(Until([&] {
-            window = Run({"xdotool", "search", "--pid", pid, "--name", "."}).Out;
+            window = x11test::Run({"xdotool", "search", "--pid", pid, "--name", "."}).Out;
             window = window.substr(0, window.find('\n'));
-            return !window.empty() && Run({"xdotool", "getwindowgeometry", window}).Out.find("Geometry") != std::string::npos;
+            return !window.empty() && x11test::Run({"xdotool", "getwindowgeometry", window}).Out.find("Geometry") != std::string::npos;
         }, 20000)) << "the gallery's window appears";
         return run;
     };
     auto close = [&](x11test::TChild& run, const std::string& window) {
-        Run({"xdotool", "windowactivate", "--sync", window, "key", "alt+F4"});
+        x11test::Run({"xdotool", "windowactivate", "--sync", window, "key", "alt+F4"});
         EXPECT_EQ(run.WaitExit(10000), 0) << "the gallery ends when its form is closed";
     };
     std::string window;
@@ -374,14 +382,14 @@ TEST_F(X11EndToEnd, GalleryWindowRunsUntilClosedAndComesBackWhereItWasMoved) {
     for (int y = 0; y < ScreenH; y += 3)
         for (int x = 0; x < ScreenW; x += 3) colours.insert(DisplayPixel(shot, x, y));
     EXPECT_GT(colours.size(), 20u);
-    Run({"xdotool", "windowmove", "--sync", window, "120", "60"});
+    x11test::Run({"xdotool", "windowmove", "--sync", window, "120", "60"});
     EXPECT_TRUE(Until([&] {
-        return Run({"xdotool", "getwindowgeometry", window}).Out.find("Position: 120,60") != std::string::npos;
+        return x11test::Run({"xdotool", "getwindowgeometry", window}).Out.find("Position: 120,60") != std::string::npos;
     }));
     close(first, window);
 
     x11test::TChild second = start(window);
-    const std::string geometry = Run({"xdotool", "getwindowgeometry", window}).Out;
+    const std::string geometry = x11test::Run({"xdotool", "getwindowgeometry", window}).Out;
     EXPECT_NE(geometry.find("Position: 120,60"), std::string::npos) << geometry;
     close(second, window);
 }

@@ -1,6 +1,9 @@
 // Keys: the key symbol becomes the classic virtual key, the text comes through the input method
 // (XOpenIM, Xutf8LookupString), so that dead keys and compose sequences type the right characters.
+#include <langinfo.h>
+
 #include <clocale>
+#include <cstring>
 #include <string>
 
 #include "windowing/Messages.h"
@@ -36,9 +39,12 @@ bool TypesNothing(WORD vk) { return vk == VK_DELETE; }
 void TX11Backend::Impl::OpenInputMethod() {
     // The input method follows the locale's character type; a program that never set one gets the
     // environment's (so "é" arrives as it was composed, whatever the program's own locale).
+    // The method's locale must speak UTF-8 to hand over any character: when neither the program
+    // nor its environment chose one that does, C.UTF-8 stands in while the method opens.
     const char* ctype = std::setlocale(LC_CTYPE, nullptr);
     std::string saved = ctype ? ctype : "C";
     if (saved == "C" || saved == "POSIX") std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     if (XSupportsLocale()) {
         XSetLocaleModifiers("");
         im = XOpenIM(display, nullptr, nullptr, nullptr);
