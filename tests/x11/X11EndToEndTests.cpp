@@ -234,11 +234,13 @@ TEST_F(X11EndToEnd, TypedAccentsReachTheComboBox) {
     x11test::Run({"xdotool", "windowactivate", "--sync", WindowAt(*form)});
     combo->SetFocus();
     Pump();
-    x11test::Run({"xdotool", "type", "--delay", "20", "\xC3\xA9t\xC3\xA9 \xC3\xBC"});
+    // xdotool types a character without a key of its own through a spare key that it maps for a
+    // moment: our loop runs beside it, as a real program's would, to see the mapping in time.
+    RunBeside({"xdotool", "type", "--delay", "40", "\xC3\xA9t\xC3\xA9 \xC3\xBC"});
     EXPECT_TRUE(Until([&] { return combo->Text() == "\xC3\xA9t\xC3\xA9 \xC3\xBC"; })) << combo->Text();
     // A dead key and then its letter compose, as on a keyboard with dead accents.
     combo->SetText("");
-    x11test::Run({"xdotool", "key", "dead_acute", "e"});
+    RunBeside({"xdotool", "key", "--delay", "40", "dead_acute", "e"});
     EXPECT_TRUE(Until([&] { return combo->Text() == "\xC3\xA9"; })) << combo->Text();
 }
 
@@ -267,7 +269,7 @@ TEST_F(X11EndToEnd, ClipboardIsSharedWithOtherProgramsBothWays) {
     std::ofstream(small, std::ios::binary) << "from xclip \xC3\xBC";
     {
         x11test::TChild owner({"xclip", "-quiet", "-i", "-selection", "clipboard", small});
-        ASSERT_TRUE(Until([&] { return x11test::Run(read).Out == "from xclip \xC3\xBC"; }));
+        ASSERT_TRUE(Until([&] { return RunBeside(read) == "from xclip \xC3\xBC"; }));
         combo->SetText("");
         x11test::Run({"xdotool", "key", "ctrl+v"});
         EXPECT_TRUE(Until([&] { return combo->Text() == "from xclip \xC3\xBC"; })) << combo->Text();
@@ -277,7 +279,7 @@ TEST_F(X11EndToEnd, ClipboardIsSharedWithOtherProgramsBothWays) {
     std::ofstream(file, std::ios::binary) << big;
     {
         x11test::TChild owner({"xclip", "-quiet", "-i", "-selection", "clipboard", file});
-        ASSERT_TRUE(Until([&] { return x11test::Run(read).Out.size() == big.size(); }, 10000));
+        ASSERT_TRUE(Until([&] { return RunBeside(read).size() == big.size(); }, 10000));
         EXPECT_TRUE(Clipboard().AsText() == big) << Clipboard().AsText().size() << " of " << big.size() << " bytes";
     }
     // Our own large text goes out by INCR too.

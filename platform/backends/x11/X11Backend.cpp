@@ -272,6 +272,12 @@ bool TX11Backend::Impl::Handle(XEvent& e) {
             return true;
         }
         return false;
+    case MappingNotify:
+        // Keys were remapped (a layout switch, a tool typing through a spare key): Xlib's copy of
+        // the map must follow or those keys look up nothing.
+        if (e.xmapping.request == MappingKeyboard || e.xmapping.request == MappingModifier)
+            XRefreshKeyboardMapping(&e.xmapping);
+        return false;
     case SelectionRequest:
         SelectionRequested(e.xselectionrequest);
         return false;

@@ -67,9 +67,22 @@ TProperty TakeProperty(Display* d, ::Window w, Atom property) {
 
 } // namespace
 
+namespace {
+
+// The server's time now: a property change reports it. Ownership taken with an older time than
+// the current owner's is refused, and CurrentTime is not a time the owner can answer with.
+Time ServerTime(Display* d, ::Window helper, Atom property) {
+    XChangeProperty(d, helper, property, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e;
+    return WaitForEvent(d, {helper, PropertyNotify, property}, e) ? e.xproperty.time : CurrentTime;
+}
+
+} // namespace
+
 void TX11Backend::SetClipboardText(const std::string& utf8) {
     impl_->clipboardText = utf8;
     Display* d = impl_->display;
+    impl_->lastTime = ServerTime(d, impl_->helper, impl_->atoms.VclTime);
     XSetSelectionOwner(d, impl_->atoms.Clipboard, impl_->helper, impl_->lastTime);
     impl_->ownsClipboard = XGetSelectionOwner(d, impl_->atoms.Clipboard) == impl_->helper;
 }
@@ -88,6 +101,10 @@ std::string TX11Backend::Impl::ReadClipboard() {
         XEvent e;
         if (!WaitForEvent(display, {helper, SelectionNotify, 0}, e)) return {};
         if (e.xselection.property == 0) continue; // the owner cannot give this target
+        // The owner's writing of the answer was reported too: that report is not a chunk.
+        const TMatch written{helper, PropertyNotify, atoms.VclClipboard};
+        while (XCheckIfEvent(display, &e, &Matches, reinterpret_cast<XPointer>(const_cast<TMatch*>(&written)))) {
+        }
         TProperty p = TakeProperty(display, helper, atoms.VclClipboard);
         std::string bytes;
         if (p.Type == atoms.Incr) {
