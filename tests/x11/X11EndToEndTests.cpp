@@ -76,7 +76,7 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             Pump();
             pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 10) <= 0) continue;
+            if (::poll(&p, 1, 1) <= 0) continue;
             const ssize_t n = ::read(fds[0], buf, sizeof buf);
             if (n <= 0) break;
             out.append(buf, static_cast<size_t>(n));
@@ -106,6 +106,12 @@ protected:
             }
         }
         return bad;
+    }
+    // Activates the form through the window manager and waits until it has the keyboard focus.
+    static void FocusOnDisplay(const TForm& form) {
+        const std::string id = WindowAt(form);
+        x11test::Run({"xdotool", "windowactivate", "--sync", id});
+        EXPECT_TRUE(Until([&] { return x11test::Run({"xdotool", "getwindowfocus"}).Out == id + "\n"; }));
     }
     static std::string WindowAt(const TForm& form) { return std::to_string(NativeWindowHandle(const_cast<TForm*>(&form))); }
 
@@ -231,7 +237,7 @@ TEST_F(X11EndToEnd, TypedAccentsReachTheComboBox) {
     combo->SetParent(form.get());
     combo->SetBounds(10, 10, 200, 24);
     Pump();
-    x11test::Run({"xdotool", "windowactivate", "--sync", WindowAt(*form)});
+    FocusOnDisplay(*form);
     combo->SetFocus();
     Pump();
     // xdotool types a character without a key of its own through a spare key that it maps for a
@@ -251,13 +257,15 @@ TEST_F(X11EndToEnd, ClipboardIsSharedWithOtherProgramsBothWays) {
     combo->SetBounds(10, 10, 200, 24);
     combo->SetText("copied \xC3\xA9");
     Pump();
-    x11test::Run({"xdotool", "windowactivate", "--sync", WindowAt(*form)});
+    FocusOnDisplay(*form);
     combo->SetFocus();
     combo->SelectAll();
     Pump();
     x11test::Run({"xdotool", "key", "ctrl+c"});
     const std::vector<std::string> read = {"xclip", "-o", "-selection", "clipboard"};
-    EXPECT_TRUE(Until([&] { return RunBeside(read) == "copied \xC3\xA9"; }));
+    EXPECT_TRUE(Until([&] { return RunBeside(read) == "copied \xC3\xA9"; }))
+        << "selection " << combo->SelStart() << "+" << combo->SelLength() << ", focused " << combo->Focused()
+        << ", active " << IsAppActive();
     std::vector<std::string> readLatin1 = read;
     readLatin1.insert(readLatin1.end(), {"-t", "STRING"});
     EXPECT_EQ(RunBeside(readLatin1), "copied \xE9") << "the Latin-1 form for STRING";
