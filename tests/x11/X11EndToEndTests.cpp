@@ -184,9 +184,11 @@ TEST_F(X11EndToEnd, TopMostFollowsTheBandBothWaysAgainstAnotherProgram) {
     EXPECT_TRUE(Until([&] { return Prop(xw, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") == std::string::npos; }))
         << Prop(xw, "_NET_WM_STATE");
     x11test::Run({"xdotool", "windowactivate", "--sync", otherId.substr(0, otherId.find('\n'))});
-    Pump();
+    EXPECT_TRUE(Until([] { return !IsAppActive(); })) << "the focus went to another program";
     EXPECT_TRUE(Until([&] { return WindowFromPoint(overlap) == nullptr; }))
         << "the other program's window now hides ours there";
+    FocusOnDisplay(*form);
+    EXPECT_TRUE(Until([] { return IsAppActive(); })) << "the focus came back";
     EXPECT_EQ(GetWindowLong(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "the band read back agrees";
 }
 
