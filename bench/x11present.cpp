@@ -71,7 +71,7 @@ void BM_HoverRepaintToDisplay(benchmark::State& state) {
         return;
     }
     x11->AllowShm(true);
-    Kivexplbtn::Initialization();
+    kiv::Kivexplbtn::Initialization();
     auto form = std::make_unique<TForm>(nullptr);
     form->SetBounds(100, 100, 300, 200);
     auto* button = new kiv::TKIVExplorerButton(form.get());
