@@ -161,6 +161,8 @@ void TX11Backend::Impl::SelectionRequested(const XSelectionRequestEvent& r) {
                 long size = static_cast<long>(data.size());
                 XChangeProperty(display, r.requestor, property, atoms.Incr, 32, PropModeReplace,
                                 reinterpret_cast<unsigned char*>(&size), 1);
+                // A requestor that went away never asks for the rest: keep only the recent ones.
+                if (outgoing.size() >= 16) outgoing.erase(outgoing.begin());
                 outgoing.push_back({r.requestor, property, type, x11::TIncrSender(std::move(data), limit)});
             } else {
                 XChangeProperty(display, r.requestor, property, type, 8, PropModeReplace,
