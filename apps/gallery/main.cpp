@@ -1,8 +1,12 @@
 // The gallery: a main form with every component of the pack, shown on the headless desktop, put
-// through a short scripted interaction, with a picture of the screen after each step.
+// through a short scripted interaction, with a picture of the screen after each step; or shown on
+// a real display for a person to use.
 //
-//   gallery [--out DIR]     pictures go to DIR (default: gallery-out under the current directory)
+//   gallery [--out DIR]            pictures go to DIR (default: gallery-out under the current directory)
+//   gallery --window [--out DIR]   the form on the X display (DISPLAY) until it is closed; DIR holds
+//                                  the files the sections write (gallery.ini ...)
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -10,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Kivformposition.h"
 #include "Sections.h"
 
 namespace {
@@ -17,7 +22,8 @@ namespace {
 int Run(const std::filesystem::path& out) {
     using namespace vcl;
     std::filesystem::create_directories(out);
-    Desktop().SetScreenSize(800, 600);
+    // The pictures are taken on an 800 x 600 desktop; a real display keeps its own size.
+    if (Backend().Name() == "headless") Desktop().SetScreenSize(800, 600);
     SetWindowsDir(out.string()); // the gallery's own INI file lives beside its pictures
 
     gallery::GalleryForm g = gallery::BuildMainForm();
@@ -57,20 +63,46 @@ int Run(const std::filesystem::path& out) {
     return 0;
 }
 
+// The form on the display, running until the user closes it.
+int RunWindow(const std::filesystem::path& out) {
+    using namespace vcl;
+    const char* chosen = std::getenv("VCL_BACKEND");
+    if (!chosen || !*chosen)
+        SetBackend(CreateBackend("x11"));
+    else if (Backend().Name() == "headless")
+        throw std::runtime_error("--window needs a display: VCL_BACKEND names the headless desktop (use x11)");
+    std::filesystem::create_directories(out);
+    SetWindowsDir(out.string());
+    gallery::GalleryForm g = gallery::BuildMainForm();
+    std::unique_ptr<TForm> owner(g.form);
+    gallery::AddAllSections(g);
+    Application->SetMainForm(g.form);
+    g.form->Show();
+    Application->Run();
+    // Where the user left the window is where the next run shows it.
+    if (auto* position = dynamic_cast<kiv::TKIVFormPosition*>(g.form->FindComponent("Position")))
+        position->SaveSettings();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path out = std::filesystem::current_path() / "gallery-out";
+    bool window = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             out = argv[++i];
+        } else if (arg == "--window") {
+            window = true;
         } else {
-            std::fprintf(stderr, "usage: gallery [--out DIR]\n");
+            std::fprintf(stderr, "usage: gallery [--window] [--out DIR]\n");
             return 2;
         }
     }
     try {
+        if (window) return RunWindow(out);
         std::printf("gallery: pictures in %s\n", std::filesystem::absolute(out).string().c_str());
         return Run(out);
     } catch (const std::exception& e) {

@@ -69,11 +69,6 @@ void TCustomComboBox::ListWindowOwner::Reset() {
     DestroyWindow(h);
 }
 
-TClipboard& Clipboard() {
-    static TClipboard clipboard;
-    return clipboard;
-}
-
 // ---- Class descriptions ----
 
 const TClassInfo& TCustomComboBox::StaticClassInfo() {

@@ -1,12 +1,13 @@
 // The combo box (TCustomComboBox, TComboBox): a one-line edit field with caret and selection, a
 // list of item strings and, for the drop-down styles, a button that opens the list. The edit field
 // is drawn and edited by the control itself; positions in the field count characters (UTF-8 code
-// points), not bytes. Also the process clipboard that the field cuts, copies and pastes with.
+// points), not bytes. It cuts, copies and pastes with the application clipboard (app/Clipboard.h).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "app/Clipboard.h" // the clipboard the field cuts, copies and pastes with
 #include "controls/Controls.h"
 #include "controls/ListBox.h"
 #include "core/Strings.h"
@@ -21,18 +22,6 @@ constexpr LPARAM MAKELONG(int low, int high) {
 constexpr WORD LOWORD(uint64_t value) { return static_cast<WORD>(value & 0xFFFF); }
 constexpr WORD HIWORD(uint64_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
 
-// The process clipboard: plain text shared by every control of the application.
-class TClipboard {
-public:
-    std::string AsText() const { return text_; }
-    void SetAsText(const std::string& value) { text_ = value; }
-    bool HasText() const { return !text_.empty(); }
-    void Clear() { text_.clear(); }
-
-private:
-    std::string text_;
-};
-TClipboard& Clipboard();
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 VCL_ENUM_TYPE(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",

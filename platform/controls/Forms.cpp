@@ -6,6 +6,7 @@
 #include "app/Screen.h"
 #include "core/ClassRegistry.h"
 #include "graphics/MemoryCanvas.h"
+#include "windowing/Backend.h"
 #include "windowing/Queue.h"
 
 namespace vcl {
@@ -455,6 +456,11 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     if (AComponent == activeControl_) activeControl_ = nullptr;
     if (AComponent == focusedControl_) focusedControl_ = nullptr;
+}
+
+uintptr_t NativeWindowHandle(TWinControl* control) {
+    if (!control || !control->HandleAllocated()) return 0;
+    return Backend().NativeWindow(GetTopLevel(control->Handle()));
 }
 
 } // namespace vcl

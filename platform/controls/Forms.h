@@ -162,4 +162,9 @@ template <class F> F* CreateForm() { return new F(ApplicationComponent()); }
 // The form that is active now (kept in Screen's ActiveForm as well).
 TCustomForm* ActiveCustomForm();
 
+// The native window that shows a control's top-level form on the display (the X window id on
+// the x11 backend), for code that talks to the display directly; 0 on the headless desktop, for a
+// null control, and while the form has no window or is not shown yet.
+uintptr_t NativeWindowHandle(TWinControl* control);
+
 } // namespace vcl

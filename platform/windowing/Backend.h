@@ -25,6 +25,8 @@ public:
 
     // The framebuffer all windows paint into.
     TSurface& Screen() { return screen_; }
+    // Resizes the framebuffer. A backend whose screen is a real display refuses a size other
+    // than the display's own (vcl::Exception): it follows the display's changes by itself.
     virtual void SetScreenSize(int width, int height);
 
     // The clock for message times (milliseconds).
@@ -46,6 +48,28 @@ public:
     virtual void WindowMoved(HWND /*topLevel*/) {}
     virtual void WindowDestroyed(HWND /*topLevel*/) {}
     virtual void ZOrderChanged() {}
+    // A top-level window's caption text, styles or system menu changed.
+    virtual void WindowAttributesChanged(HWND /*topLevel*/) {}
+    // Mouse capture went to `hwnd` (null: released). A backend with real windows grabs the
+    // pointer so that presses outside our windows still reach the capturing window.
+    virtual void CaptureChanged(HWND /*hwnd*/) {}
+    // Whether presses outside every window matter now (an open menu closes on them): a backend
+    // with real windows then grabs the pointer too.
+    virtual void OutsidePressesWanted(bool /*wanted*/) {}
+    // Presents every framebuffer change that is still pending (a backend that batches them).
+    virtual void Present() {}
+
+    // The native window a top-level window is shown in (an X window id), 0 when there is none.
+    virtual uintptr_t NativeWindow(HWND /*topLevel*/) const { return 0; }
+    // Whether the screen point shows that top-level window of ours, and not a window of another
+    // program above it. The headless desktop holds only our windows.
+    virtual bool ShowsWindowAt(HWND /*topLevel*/, TPoint /*screenPt*/) { return true; }
+
+    // The desktop's shared clipboard, when the backend has one (the X CLIPBOARD selection);
+    // without it the application keeps its clipboard in the process.
+    virtual bool HasSharedClipboard() const { return false; }
+    virtual void SetClipboardText(const std::string& /*utf8*/) {}
+    virtual std::string ClipboardText() { return {}; }
 
 private:
     TSurface screen_;

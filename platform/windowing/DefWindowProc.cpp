@@ -383,6 +383,7 @@ LRESULT DefWindowProc(HWND hwnd, TMessage& m) {
         const char* text = reinterpret_cast<const char*>(m.LParam);
         w->Text = text ? text : "";
         if ((w->Style & WS_CAPTION) == WS_CAPTION) DrawFrame(w);
+        if (w->Parent == S().Desktop) Backend().WindowAttributesChanged(w->h());
         result = 1;
         break;
     }

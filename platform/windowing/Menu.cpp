@@ -95,9 +95,11 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
     if (i < 0) return 0;
     const UINT id = m->Items[static_cast<size_t>(i)].Id;
     m->Items.erase(m->Items.begin() + i);
-    // The close box shows whether Close is still there.
-    if (id == SC_CLOSE)
-        if (Wnd* w = MenuOwner(m)) RedrawWindow(w->h(), nullptr, RDW_INVALIDATE | RDW_FRAME);
+    if (Wnd* w = MenuOwner(m)) {
+        // The close box shows whether Close is still there; a real window manager hears of it.
+        if (id == SC_CLOSE) RedrawWindow(w->h(), nullptr, RDW_INVALIDATE | RDW_FRAME);
+        if (w->Parent == S().Desktop) Backend().WindowAttributesChanged(w->h());
+    }
     return 1;
 }
 

@@ -829,6 +829,7 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
             InvalidateScreenArea(before);
         }
         InvalidateWhole(w);
+        if (IsTopLevel(w)) Backend().WindowAttributesChanged(hwnd);
         SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
         return static_cast<LONG_PTR>(static_cast<int32_t>(old));
     }
@@ -904,6 +905,9 @@ bool ApplyZOrder(Wnd* w, HWND insertAfter) {
     State& s = S();
     auto& sibs = w->Parent->Children;
     std::vector<Wnd*> before = sibs;
+    // Leaving or joining the top-most band is a change even when the order stays.
+    auto bands = [&] { std::vector<bool> b; for (Wnd* x : sibs) b.push_back(x->ExStyle & WS_EX_TOPMOST); return b; };
+    const std::vector<bool> bandsBefore = bands();
     if (!IsTopLevel(w)) {
         sibs.erase(std::remove(sibs.begin(), sibs.end(), w), sibs.end());
         if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
@@ -972,7 +976,7 @@ bool ApplyZOrder(Wnd* w, HWND insertAfter) {
             if (w->ExStyle & WS_EX_TOPMOST) PlaceInBand(w, false);
         }
     }
-    return before != sibs;
+    return before != sibs || bandsBefore != bands();
 }
 
 } // namespace
@@ -1095,7 +1099,11 @@ uintptr_t HitWindow(TPoint pt, int* hitCode, bool forInput) {
 
 } // namespace wm
 
-HWND WindowFromPoint(TPoint screenPt) { return HwndFromValue(HitWindow(screenPt, nullptr)); }
+HWND WindowFromPoint(TPoint screenPt) {
+    HWND h = HwndFromValue(HitWindow(screenPt, nullptr));
+    // Another program's window above ours hides it there.
+    return h && Backend().ShowsWindowAt(GetTopLevel(h), screenPt) ? h : nullptr;
+}
 
 HWND ChildWindowFromPoint(HWND parent, TPoint clientPt) {
     Wnd* p = Find(parent);
@@ -1509,6 +1517,7 @@ HWND SetCapture(HWND hwnd) {
     if (!w) return HwndFromValue(old);
     if (old == w->Handle) return hwnd;
     s.Capture = w->Handle;
+    Backend().CaptureChanged(hwnd);
     if (old && Find(old)) SendMessage(HwndFromValue(old), WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return HwndFromValue(old);
 }
@@ -1520,6 +1529,7 @@ BOOL ReleaseCapture() {
     uintptr_t old = s.Capture;
     if (!old) return 1;
     s.Capture = 0;
+    Backend().CaptureChanged(nullptr);
     if (Find(old)) SendMessage(HwndFromValue(old), WM_CAPTURECHANGED, 0, 0);
     return 1;
 }
@@ -1655,6 +1665,9 @@ void ResetDesktop() {
 
 void SetMouseTrackHook(TMouseTrackHook hook) { S().TrackHook = std::move(hook); }
 
-void SetDesktopPressHook(TDesktopPressHook hook) { S().DesktopPressHook = std::move(hook); }
+void SetDesktopPressHook(TDesktopPressHook hook) {
+    Backend().OutsidePressesWanted(static_cast<bool>(hook));
+    S().DesktopPressHook = std::move(hook);
+}
 
 } // namespace vcl

@@ -3,127 +3,87 @@
 #include <poll.h>
 
 #include <cerrno>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/Exceptions.h"
-#include "windowing/Input.h"
 #include "windowing/Messages.h"
 #include "windowing/Queue.h"
 #include "windowing/Window.h"
-
-// Xlib last: its macros (None, Bool, Status ...) must not meet our headers.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
+// Xlib last (X11Internal.h brings it): its macros must not meet our headers.
+#include "backends/x11/X11Internal.h"
 
 namespace vcl {
 
-struct TX11Backend::Impl {
-    Display* display = nullptr;
-    ::Window root = 0;
-    Atom wmDelete = 0, netState = 0, netAbove = 0, motifHints = 0;
-    std::map<HWND, ::Window> windows;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-    ~Impl() {
-        if (!display) return;
-        for (auto& [h, w] : windows) XDestroyWindow(display, w);
-        XCloseDisplay(display);
-    }
+TX11Backend::Impl::~Impl() {
+    if (!display) return;
+    if (grabbed) XUngrabPointer(display, CurrentTime);
+    presenter.reset();
+    for (auto& [xw, ic] : ics) XDestroyIC(ic);
+    ics.clear();
+    if (im) XCloseIM(im);
+    for (auto& [h, w] : windows) XDestroyWindow(display, w.X);
+    if (helper) XDestroyWindow(display, helper);
+    XCloseDisplay(display);
+}
 
-    HWND Owner(::Window w) const {
-        for (auto& [h, x] : windows) {
-            if (x == w) return h;
-        }
-        return nullptr;
+HWND TX11Backend::Impl::Owner(::Window xw) const {
+    for (auto& [h, w] : windows) {
+        if (w.X == xw) return h;
     }
+    return nullptr;
+}
 
-    void Push(HWND h, ::Window xw, const TRect& area) {
-        TRect wr;
-        if (!GetWindowRect(h, wr)) return;
-        TSurface& screen = ScreenSurface();
-        TRect r{std::max({wr.Left, area.Left, 0}), std::max({wr.Top, area.Top, 0}),
-                std::min({wr.Right, area.Right, screen.Width()}), std::min({wr.Bottom, area.Bottom, screen.Height()})};
-        if (r.IsEmpty()) return;
-        std::vector<uint32_t> pixels(static_cast<size_t>(r.Width()) * r.Height());
-        for (int y = r.Top; y < r.Bottom; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y - r.Top) * r.Width()], screen.Row(y) + r.Left,
-                        sizeof(uint32_t) * static_cast<size_t>(r.Width()));
-        Visual* visual = DefaultVisual(display, DefaultScreen(display));
-        auto depth = static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display)));
-        XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
-                                     static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()), 32, 0);
-        if (!image) return;
-        GC gc = DefaultGC(display, DefaultScreen(display));
-        XPutImage(display, xw, gc, image, 0, 0, r.Left - wr.Left, r.Top - wr.Top, static_cast<unsigned>(r.Width()),
-                  static_cast<unsigned>(r.Height()));
-        image->data = nullptr; // the pixels belong to the vector
-        XDestroyImage(image);
-    }
-
-    void SetAbove(::Window xw, bool above) {
-        // Before mapping the state is a property; the window manager reads it when mapping.
-        if (above)
-            XChangeProperty(display, xw, netState, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<unsigned char*>(&netAbove), 1);
-        else
-            XDeleteProperty(display, xw, netState);
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = xw;
-        e.xclient.message_type = netState;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = above ? 1 : 0;
-        e.xclient.data.l[1] = static_cast<long>(netAbove);
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    }
-};
+TX11Backend::Impl::Win* TX11Backend::Impl::Find(HWND h) {
+    auto it = windows.find(h);
+    return it == windows.end() ? nullptr : &it->second;
+}
 
 namespace {
-
-WORD KeySymToVk(KeySym ks) {
-    if (ks >= XK_a && ks <= XK_z) return static_cast<WORD>('A' + (ks - XK_a));
-    if (ks >= XK_A && ks <= XK_Z) return static_cast<WORD>(ks);
-    if (ks >= XK_0 && ks <= XK_9) return static_cast<WORD>(ks);
-    if (ks >= XK_F1 && ks <= XK_F12) return static_cast<WORD>(VK_F1 + (ks - XK_F1));
-    switch (ks) {
-    case XK_Return: return VK_RETURN;
-    case XK_Escape: return VK_ESCAPE;
-    case XK_BackSpace: return VK_BACK;
-    case XK_Tab: return VK_TAB;
-    case XK_space: return VK_SPACE;
-    case XK_Left: return VK_LEFT;
-    case XK_Right: return VK_RIGHT;
-    case XK_Up: return VK_UP;
-    case XK_Down: return VK_DOWN;
-    case XK_Home: return VK_HOME;
-    case XK_End: return VK_END;
-    case XK_Prior: return VK_PRIOR;
-    case XK_Next: return VK_NEXT;
-    case XK_Insert: return VK_INSERT;
-    case XK_Delete: return VK_DELETE;
-    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
-    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
-    case XK_Alt_L: case XK_Alt_R: return VK_MENU;
-    default: return VK_PACKET;
-    }
-}
 
 std::unique_ptr<TBackend> MakeX11() { return std::make_unique<TX11Backend>(); }
 const bool registered = RegisterBackendMaker("x11", &MakeX11);
 
+x11::TAtoms InternAtoms(Display* d) {
+    const char* names[] = {"WM_PROTOCOLS",
+                           "WM_DELETE_WINDOW",
+                           "WM_TAKE_FOCUS",
+                           "_NET_WM_NAME",
+                           "_NET_WM_PID",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_ABOVE",
+                           "_NET_WM_WINDOW_TYPE",
+                           "_NET_SUPPORTED",
+                           "_NET_WM_MOVERESIZE",
+                           "_MOTIF_WM_HINTS",
+                           "UTF8_STRING",
+                           "CLIPBOARD",
+                           "TARGETS",
+                           "INCR",
+                           "MULTIPLE",
+                           "TIMESTAMP",
+                           "TEXT",
+                           "VCL_CLIPBOARD",
+                           "VCL_TIME"};
+    constexpr int count = sizeof names / sizeof names[0];
+    static_assert(count * sizeof(Atom) == sizeof(x11::TAtoms));
+    Atom atoms[count];
+    XInternAtoms(d, const_cast<char**>(names), count, False, atoms);
+    x11::TAtoms out;
+    std::memcpy(&out, atoms, sizeof out);
+    return out;
+}
+
 } // namespace
 
 TX11Backend::TX11Backend() : impl_(std::make_unique<Impl>()) {
-    impl_->display = XOpenDisplay(nullptr);
-    if (!impl_->display) {
+    (void)registered;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
         const char* name = std::getenv("DISPLAY");
         if (!name || !*name)
             throw Exception("The x11 backend needs a display, and DISPLAY is not set (VCL_BACKEND=headless runs "
@@ -131,180 +91,235 @@ TX11Backend::TX11Backend() : impl_(std::make_unique<Impl>()) {
         throw Exception("The x11 backend cannot open the display '" + std::string(name) +
                         "' (VCL_BACKEND=headless runs without one)");
     }
-    Display* d = impl_->display;
-    impl_->root = DefaultRootWindow(d);
-    impl_->wmDelete = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    impl_->netState = XInternAtom(d, "_NET_WM_STATE", False);
-    impl_->netAbove = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
-    impl_->motifHints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
-    int s = DefaultScreen(d);
-    int depth = DefaultDepth(d, s);
-    if (depth != 24 && depth != 32) {
-        XCloseDisplay(d);
-        impl_->display = nullptr;
-        throw Exception("The x11 backend needs a 24- or 32-bit true-colour display (this one has depth " +
+    impl_->display = d;
+    impl_->screen = DefaultScreen(d);
+    const int depth = DefaultDepth(d, impl_->screen);
+    const Visual* visual = DefaultVisual(d, impl_->screen);
+    if ((depth != 24 && depth != 32) || visual->red_mask != 0xFF0000 || visual->blue_mask != 0xFF)
+        throw Exception("The x11 backend needs a 24- or 32-bit true-colour display with 8-8-8 RGB (this one has depth " +
                         std::to_string(depth) + ")");
-    }
-    TBackend::SetScreenSize(DisplayWidth(d, s), DisplayHeight(d, s));
-    (void)registered;
+    XSetErrorHandler(&IgnoreXError);
+    impl_->root = DefaultRootWindow(d);
+    impl_->atoms = InternAtoms(d);
+    // The root tells us when the display changes size (RandR resizes it).
+    XSelectInput(d, impl_->root, StructureNotifyMask);
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = PropertyChangeMask;
+    impl_->helper = XCreateWindow(d, impl_->root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                  CWEventMask, &attrs);
+    const char* noShm = std::getenv("VCL_X11_NO_SHM");
+    impl_->allowShm = !(noShm && *noShm && std::strcmp(noShm, "0") != 0);
+    TBackend::SetScreenSize(DisplayWidth(d, impl_->screen), DisplayHeight(d, impl_->screen));
+    impl_->ResetPresenter();
+    impl_->OpenInputMethod();
 }
 
 TX11Backend::~TX11Backend() = default;
+
+void TX11Backend::SetScreenSize(int width, int height) {
+    if (width == Screen().Width() && height == Screen().Height()) return;
+    throw Exception("The x11 backend's screen is the display (" + std::to_string(Screen().Width()) + " x " +
+                    std::to_string(Screen().Height()) + "); it cannot be set to " + std::to_string(width) + " x " +
+                    std::to_string(height) + ": change the display itself");
+}
 
 DWORD TX11Backend::Now() const {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - impl_->start);
     return static_cast<DWORD>(ms.count()) + 1;
 }
 
-void TX11Backend::WindowShown(HWND h) {
-    Display* d = impl_->display;
-    TRect r;
-    if (!GetWindowRect(h, r) || r.IsEmpty()) return;
-    ::Window xw;
+uintptr_t TX11Backend::NativeWindow(HWND h) const {
     auto it = impl_->windows.find(h);
-    if (it == impl_->windows.end()) {
-        XSetWindowAttributes attrs{};
-        attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                           KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
-        xw = XCreateWindow(d, impl_->root, r.Left, r.Top, static_cast<unsigned>(r.Width()),
-                           static_cast<unsigned>(r.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-                           CWEventMask, &attrs);
-        // The frame is ours (drawn into the framebuffer): ask the window manager not to add one.
-        long hints[5] = {2, 0, 0, 0, 0};
-        XChangeProperty(d, xw, impl_->motifHints, impl_->motifHints, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(hints), 5);
-        XSetWMProtocols(d, xw, &impl_->wmDelete, 1);
-        std::string title = GetWindowText(h);
-        XStoreName(d, xw, title.c_str());
-        XSizeHints size{};
-        size.flags = PPosition | USPosition;
-        size.x = r.Left;
-        size.y = r.Top;
-        XSetWMNormalHints(d, xw, &size);
-        impl_->windows[h] = xw;
+    return it == impl_->windows.end() ? 0 : static_cast<uintptr_t>(it->second.X);
+}
+
+bool TX11Backend::ShowsWindowAt(HWND h, TPoint pt) {
+    const Impl::Win* w = impl_->Find(h);
+    if (!w || !w->Mapped) return true; // not on the display: our own stacking decides
+    // Descend from the root to the deepest window under the point (frames, then clients).
+    ::Window at = impl_->root;
+    for (int depth = 0; depth < 16; ++depth) {
+        int x = 0, y = 0;
+        ::Window child = 0;
+        if (!XTranslateCoordinates(impl_->display, impl_->root, at, pt.X, pt.Y, &x, &y, &child) || !child) break;
+        at = child;
+    }
+    return at == w->X;
+}
+
+void TX11Backend::CaptureChanged(HWND hwnd) {
+    impl_->captureWindow = hwnd ? GetTopLevel(hwnd) : nullptr;
+    impl_->UpdateGrab();
+}
+
+void TX11Backend::OutsidePressesWanted(bool wanted) {
+    impl_->outsidePresses = wanted;
+    impl_->UpdateGrab();
+}
+
+void TX11Backend::Impl::UpdateGrab() {
+    ::Window want = 0;
+    if (captureWindow) {
+        if (Win* w = Find(captureWindow); w && w->Mapped) want = w->X;
+    }
+    if (!want && outsidePresses) {
+        for (HWND h : GetTopLevelWindows()) {
+            if (Win* w = Find(h); w && w->Mapped) {
+                want = w->X;
+                break;
+            }
+        }
+    }
+    if (want == grabbed) return;
+    if (want) {
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        if (XGrabPointer(display, want, True, mask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess)
+            grabbed = want;
     } else {
-        xw = it->second;
+        XUngrabPointer(display, CurrentTime);
+        grabbed = 0;
     }
-    impl_->SetAbove(xw, (GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
-    XMapRaised(d, xw);
-    XMoveWindow(d, xw, r.Left, r.Top);
-    impl_->Push(h, xw, r);
-    XFlush(d);
+    XFlush(display);
 }
 
-void TX11Backend::WindowHidden(HWND h) {
-    auto it = impl_->windows.find(h);
-    if (it == impl_->windows.end()) return;
-    XUnmapWindow(impl_->display, it->second);
-    XFlush(impl_->display);
-}
-
-void TX11Backend::WindowMoved(HWND h) {
-    auto it = impl_->windows.find(h);
-    TRect r;
-    if (it == impl_->windows.end() || !GetWindowRect(h, r) || r.IsEmpty()) return;
-    XMoveResizeWindow(impl_->display, it->second, r.Left, r.Top, static_cast<unsigned>(r.Width()),
-                      static_cast<unsigned>(r.Height()));
-    XFlush(impl_->display);
-}
-
-void TX11Backend::WindowDestroyed(HWND h) {
-    auto it = impl_->windows.find(h);
-    if (it == impl_->windows.end()) return;
-    XDestroyWindow(impl_->display, it->second);
-    impl_->windows.erase(it);
-    XFlush(impl_->display);
-}
-
-void TX11Backend::ZOrderChanged() {
-    // Restack the X windows in our order, top first, and follow the top-most flags.
-    std::vector<::Window> order;
-    for (HWND h : GetTopLevelWindows()) {
-        auto it = impl_->windows.find(h);
-        if (it == impl_->windows.end()) continue;
-        order.push_back(it->second);
-        impl_->SetAbove(it->second, (GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+bool TX11Backend::Impl::Handle(XEvent& e) {
+    TRawInput in;
+    in.Time = 0;
+    switch (e.type) {
+    case MotionNotify:
+        in.Kind = TRawInputKind::MouseMove;
+        in.Pt = {e.xmotion.x_root, e.xmotion.y_root};
+        QueueRawInput(in);
+        return true;
+    case ButtonPress:
+    case ButtonRelease:
+        lastTime = e.xbutton.time;
+        in.Pt = {e.xbutton.x_root, e.xbutton.y_root};
+        if (e.xbutton.button == 4 || e.xbutton.button == 5) {
+            // Buttons 4 and 5 are the wheel's notches (one press each, away and towards).
+            if (e.type != ButtonPress) return false;
+            in.Kind = TRawInputKind::Wheel;
+            in.WheelDelta = e.xbutton.button == 4 ? 120 : -120;
+            QueueRawInput(in);
+            return true;
+        }
+        if (e.xbutton.button > 3) return false;
+        in.Kind = e.type == ButtonPress ? TRawInputKind::ButtonDown : TRawInputKind::ButtonUp;
+        in.Button = e.xbutton.button == 1 ? mbLeft : e.xbutton.button == 3 ? mbRight : mbMiddle;
+        QueueRawInput(in);
+        return true;
+    case KeyPress:
+    case KeyRelease:
+        lastTime = e.xkey.time;
+        Key(e, false);
+        return true;
+    case Expose: {
+        HWND h = Owner(e.xexpose.window);
+        TRect wr;
+        if (h && GetWindowRect(h, wr))
+            Damage(Bounds(wr.Left + e.xexpose.x, wr.Top + e.xexpose.y, e.xexpose.width, e.xexpose.height));
+        return false;
     }
-    if (!order.empty()) XRestackWindows(impl_->display, order.data(), static_cast<int>(order.size()));
-    XFlush(impl_->display);
-}
-
-void TX11Backend::PixelsChanged(const TRect& area) {
-    for (auto& [h, xw] : impl_->windows) impl_->Push(h, xw, area);
-    XFlush(impl_->display);
+    case ConfigureNotify:
+        if (e.xconfigure.window == root) {
+            // The display changed size: the framebuffer follows and everything repaints.
+            TSurface& s = ScreenSurface();
+            if (e.xconfigure.width != s.Width() || e.xconfigure.height != s.Height()) {
+                Backend().TBackend::SetScreenSize(e.xconfigure.width, e.xconfigure.height);
+                ResetPresenter();
+                InvalidateRect(nullptr, nullptr, 1);
+            }
+            return true;
+        }
+        Configured(e.xconfigure);
+        return true;
+    case MapNotify:
+        if (HWND h = Owner(e.xmap.window)) {
+            Find(h)->Mapped = true;
+            if (captureWindow || outsidePresses) UpdateGrab();
+        }
+        return false;
+    case UnmapNotify:
+        if (HWND h = Owner(e.xunmap.window)) Find(h)->Mapped = false;
+        return false;
+    case FocusIn:
+        if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) return false;
+        if (!appActive && Owner(e.xfocus.window)) {
+            appActive = true;
+            in.Kind = TRawInputKind::ActivateApp;
+            in.Active = true;
+            QueueRawInput(in);
+            return true;
+        }
+        return false;
+    case FocusOut: {
+        if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || !appActive) return false;
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (Owner(focus)) return false; // from one of our windows to another
+        appActive = false;
+        in.Kind = TRawInputKind::ActivateApp;
+        in.Active = false;
+        QueueRawInput(in);
+        return true;
+    }
+    case ClientMessage:
+        if (e.xclient.message_type == atoms.WmProtocols && static_cast<Atom>(e.xclient.data.l[0]) == atoms.WmDelete) {
+            if (HWND h = Owner(e.xclient.window)) {
+                PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+                return true;
+            }
+        }
+        return false;
+    case PropertyNotify:
+        if (OutgoingProperty(e.xproperty)) return false;
+        if (e.xproperty.atom == atoms.NetWmState) {
+            if (HWND h = Owner(e.xproperty.window)) StateChanged(h, *Find(h));
+            return true;
+        }
+        return false;
+    case MappingNotify:
+        // Keys were remapped (a layout switch, a tool typing through a spare key): Xlib's copy of
+        // the map must follow or those keys look up nothing.
+        if (e.xmapping.request == MappingKeyboard || e.xmapping.request == MappingModifier)
+            XRefreshKeyboardMapping(&e.xmapping);
+        return false;
+    case SelectionRequest:
+        SelectionRequested(e.xselectionrequest);
+        return false;
+    case SelectionClear:
+        SelectionCleared(e.xselectionclear);
+        return false;
+    default:
+        return false;
+    }
 }
 
 bool TX11Backend::PollInput() {
     Display* d = impl_->display;
+    impl_->Present();
     bool any = false;
     while (XPending(d)) {
         XEvent e;
         XNextEvent(d, &e);
-        TRawInput in;
-        in.Time = Now();
-        switch (e.type) {
-        case MotionNotify:
-            in.Kind = TRawInputKind::MouseMove;
-            in.Pt = {e.xmotion.x_root, e.xmotion.y_root};
-            QueueRawInput(in);
-            any = true;
-            break;
-        case ButtonPress:
-        case ButtonRelease:
-            if (e.xbutton.button == 4 || e.xbutton.button == 5) {
-                // Buttons 4 and 5 are the wheel's notches (one press each, away and towards).
-                if (e.type != ButtonPress) break;
-                in.Kind = TRawInputKind::Wheel;
-                in.Pt = {e.xbutton.x_root, e.xbutton.y_root};
-                in.WheelDelta = e.xbutton.button == 4 ? 120 : -120;
-                QueueRawInput(in);
+        // The input method sees every event first (dead keys, compose sequences).
+        if (XFilterEvent(&e, 0)) {
+            if (e.type == KeyPress || e.type == KeyRelease) {
+                impl_->Key(e, true);
                 any = true;
-                break;
             }
-            if (e.xbutton.button > 3) break;
-            in.Kind = e.type == ButtonPress ? TRawInputKind::ButtonDown : TRawInputKind::ButtonUp;
-            in.Pt = {e.xbutton.x_root, e.xbutton.y_root};
-            in.Button = e.xbutton.button == 1 ? mbLeft : e.xbutton.button == 3 ? mbRight : mbMiddle;
-            QueueRawInput(in);
-            any = true;
-            break;
-        case KeyPress:
-        case KeyRelease: {
-            char buf[8] = {};
-            KeySym ks = 0;
-            int n = XLookupString(&e.xkey, buf, sizeof buf, &ks, nullptr);
-            in.Kind = e.type == KeyPress ? TRawInputKind::KeyDown : TRawInputKind::KeyUp;
-            in.Key = KeySymToVk(ks);
-            if (e.type == KeyPress && n == 1) in.Char = static_cast<unsigned char>(buf[0]);
-            QueueRawInput(in);
-            any = true;
-            break;
+            continue;
         }
-        case Expose: {
-            HWND h = impl_->Owner(e.xexpose.window);
-            TRect wr;
-            if (h && GetWindowRect(h, wr))
-                impl_->Push(h, e.xexpose.window,
-                            Bounds(wr.Left + e.xexpose.x, wr.Top + e.xexpose.y, e.xexpose.width, e.xexpose.height));
-            break;
-        }
-        case ClientMessage:
-            if (static_cast<Atom>(e.xclient.data.l[0]) == impl_->wmDelete) {
-                if (HWND h = impl_->Owner(e.xclient.window)) {
-                    PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
-                    any = true;
-                }
-            }
-            break;
-        default:
-            break;
-        }
+        any = impl_->Handle(e) || any;
     }
+    impl_->Present();
     return any;
 }
 
 void TX11Backend::WaitForInput(std::vector<pollfd>& extra) {
     // The display connection and the loop's wait sources together, so that neither is polled.
+    impl_->Present();
     XFlush(impl_->display);
     std::vector<pollfd> set = extra;
     set.push_back({ConnectionNumber(impl_->display), POLLIN, 0});
@@ -317,6 +332,24 @@ void TX11Backend::WaitForInput(std::vector<pollfd>& extra) {
     }
     for (size_t i = 0; i < extra.size(); ++i) extra[i].revents = set[i].revents;
     PollInput();
+}
+
+void TX11Backend::PixelsChanged(const TRect& area) { impl_->Damage(area); }
+
+void TX11Backend::Present() { impl_->Present(); }
+
+void TX11Backend::Sync() { XSync(impl_->display, False); }
+
+void TX11Backend::WarpPointer(TPoint pt) {
+    XWarpPointer(impl_->display, 0, impl_->root, 0, 0, 0, 0, pt.X, pt.Y);
+    XFlush(impl_->display);
+}
+
+bool TX11Backend::UsesShm() const { return impl_->presenter && impl_->presenter->UsesShm(); }
+
+void TX11Backend::AllowShm(bool allow) {
+    impl_->allowShm = allow;
+    impl_->ResetPresenter();
 }
 
 } // namespace vcl

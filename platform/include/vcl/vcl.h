@@ -57,6 +57,7 @@
 #include "windowing/Backend.h"
 #include "backends/headless/Desktop.h"
 #include "app/Application.h"
+#include "app/Clipboard.h"
 #include "app/Screen.h"
 #include "app/Paths.h"
 #include "app/CommandLine.h"
