@@ -319,6 +319,7 @@ void PurgeWindowMessages(uintptr_t handle) {
     auto gone = [handle](const TMsg& m) { return HwndValue(m.hwnd) == handle; };
     s.Posted.erase(std::remove_if(s.Posted.begin(), s.Posted.end(), gone), s.Posted.end());
     s.Input.erase(std::remove_if(s.Input.begin(), s.Input.end(), gone), s.Input.end());
+    DropWindowTimers(handle);
 }
 
 } // namespace wm
@@ -1623,6 +1624,7 @@ void ResetDesktop() {
         DestroyWindow(s.Desktop->Children.front()->h());
     }
     s.DCs.clear();
+    ResetTimers();
     s.Posted.clear();
     s.Input.clear();
     s.Raw.clear();

@@ -51,6 +51,7 @@
 #include "windowing/WndProcChain.h"
 #include "windowing/Input.h"
 #include "windowing/Queue.h"
+#include "windowing/Timers.h"
 #include "windowing/Window.h"
 #include "windowing/ScrollBar.h"
 #include "windowing/Backend.h"
