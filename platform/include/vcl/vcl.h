@@ -62,6 +62,8 @@
 #include "app/CommandLine.h"
 #include "app/Process.h"
 #include "controls/ExtCtrls.h"
+#include "controls/Hints.h"
+#include "controls/Timer.h"
 #include "controls/StdCtrls.h"
 #include "controls/ListBox.h"
 #include "controls/ComboBox.h"
