@@ -172,5 +172,10 @@ void NoteMessageWait(int timeout);
 bool IsTimerProc(HWND hwnd, uintptr_t id, LPARAM proc);
 void DropWindowTimers(uintptr_t handle);
 void ResetTimers();
+// The caret (Caret.cpp): off the screen while its owner paints, gone with its owner.
+void CaretBeforePaint(uintptr_t handle);
+void CaretAfterPaint(uintptr_t handle);
+void CaretWindowGone(uintptr_t handle);
+void ResetCaret();
 
 } // namespace vcl::wm

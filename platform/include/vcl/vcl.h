@@ -52,6 +52,7 @@
 #include "windowing/Input.h"
 #include "windowing/Queue.h"
 #include "windowing/Timers.h"
+#include "windowing/Caret.h"
 #include "windowing/Window.h"
 #include "windowing/ScrollBar.h"
 #include "windowing/Backend.h"
