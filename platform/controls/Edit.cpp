@@ -189,9 +189,9 @@ void TCustomEdit::UserEdited() {
     if (!*alive) return;
 }
 
-void TCustomEdit::Insert(std::u32string_view what) {
+void TCustomEdit::Insert(std::u32string_view what, bool typing) {
     if (readOnly_) return;
-    if (text_.Replace(what, maxLength_)) UserEdited();
+    if (text_.Replace(what, maxLength_, typing)) UserEdited();
 }
 
 void TCustomEdit::CMTextChanged(TMessage&) {
@@ -425,15 +425,15 @@ void TCustomEdit::WMChar(TMessage& m) {
         if (!readOnly_ && text_.DeleteBack()) UserEdited();
         return;
     case '\r':
-        if (MultiLine() && (AcceptsReturns() || GetKeyState(VK_CONTROL) < 0)) Insert(U"\n");
+        if (MultiLine() && (AcceptsReturns() || GetKeyState(VK_CONTROL) < 0)) Insert(U"\n", true);
         return;
     case '\t':
-        if (MultiLine() && AcceptsTabs()) Insert(U"\t");
+        if (MultiLine() && AcceptsTabs()) Insert(U"\t", true);
         return;
     default:
         break;
     }
-    if (IsTypeable(c)) Insert(std::u32string_view(&c, 1));
+    if (IsTypeable(c)) Insert(std::u32string_view(&c, 1), true);
 }
 
 void TCustomEdit::WMGetDlgCode(TMessage& m) {

@@ -96,7 +96,7 @@ protected:
     // Layout: the lines as shown (one for a one-line field), the top line shown, the horizontal
     // scroll offset, the height of a line and where the first line starts.
     void Relayout();
-    const std::vector<TLine>& Lines() const { return lines_; }
+    const std::vector<TLine>& ShownLines() const { return lines_; }
     int TopLine() const { return topLine_; }
     void SetTopLine(int value);
     int LineHeight() const { return lineHeight_; }
@@ -125,7 +125,7 @@ private:
     // OnChange fires.
     void UserEdited();
     void MoveCaret(int pos, bool extend);
-    void Insert(std::u32string_view what);
+    void Insert(std::u32string_view what, bool typing = false);
     std::u32string Shown(int start, int end) const;
     int TextWidth(int start, int end) const;
     void UpdateCaret();

@@ -57,11 +57,13 @@ void TEditText::SetText(std::u32string text) {
 }
 
 void TEditText::Select(int anchor, int caret) {
+    typing_ = false;
     anchor_ = Clamp(anchor);
     caret_ = Clamp(caret);
 }
 
 void TEditText::MoveTo(int pos, bool extend) {
+    if (Clamp(pos) != caret_) typing_ = false; // typing elsewhere is a new undo step
     caret_ = Clamp(pos);
     if (!extend) anchor_ = caret_;
 }
@@ -73,7 +75,7 @@ void TEditText::Remember() {
     undoAnchor_ = anchor_;
 }
 
-bool TEditText::Replace(std::u32string_view with, int maxLength) {
+bool TEditText::Replace(std::u32string_view with, int maxLength, bool typing) {
     const int start = SelStart(), length = SelLength();
     size_t room = with.size();
     if (maxLength > 0) {
@@ -81,7 +83,8 @@ bool TEditText::Replace(std::u32string_view with, int maxLength) {
         room = left > 0 ? std::min(room, static_cast<size_t>(left)) : 0;
     }
     if (length == 0 && room == 0) return false;
-    Remember();
+    if (!(typing && typing_ && length == 0)) Remember();
+    typing_ = typing;
     text_.replace(static_cast<size_t>(start), static_cast<size_t>(length), with.substr(0, room));
     caret_ = anchor_ = start + static_cast<int>(room);
     return true;
@@ -151,6 +154,7 @@ int TEditText::LineEnd(int pos) const {
 
 bool TEditText::Undo() {
     if (!hasUndo_) return false;
+    typing_ = false;
     std::swap(text_, undoText_);
     std::swap(caret_, undoCaret_);
     std::swap(anchor_, undoAnchor_);

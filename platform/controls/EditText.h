@@ -32,8 +32,10 @@ public:
     void MoveTo(int pos, bool extend);
 
     // Replaces the selection with `with`, cut so that the text stays within maxLength code points
-    // (0: no limit); the caret ends after what was inserted. False when nothing changed.
-    bool Replace(std::u32string_view with, int maxLength = 0);
+    // (0: no limit); the caret ends after what was inserted. False when nothing changed. Typed
+    // characters (`typing`) that continue the previous typing join its undo step, so that one
+    // undo takes back a typed word, as the system's edit does.
+    bool Replace(std::u32string_view with, int maxLength = 0, bool typing = false);
     // Backspace and Delete: the selection, else the code point before / after the caret.
     bool DeleteBack();
     bool DeleteForward();
@@ -62,6 +64,7 @@ private:
     std::u32string undoText_;
     int undoCaret_ = 0;
     int undoAnchor_ = 0;
+    bool typing_ = false; // the last change was typing that ended at the caret
 };
 
 } // namespace vcl
