@@ -106,13 +106,13 @@ void TCustomEdit::SetPasswordChar(const std::string& value) {
 }
 
 void TCustomEdit::SetSelStart(int value) {
-    MoveCaret(value, false);
+    MoveCaret(EditedIndex(std::max(value, 0)), false);
     Invalidate();
 }
 
 void TCustomEdit::SetSelLength(int value) {
     const int start = text_.SelStart();
-    text_.Select(start, start + std::max(value, 0));
+    text_.Select(start, EditedIndex(StoredIndex(start) + std::max(value, 0)));
     ScrollToCaret();
     Invalidate();
 }
@@ -392,6 +392,10 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
     case VK_DELETE:
         if (shift) CutToClipboard();
         else if (!readOnly_ && text_.DeleteForward()) UserEdited();
+        break;
+    case VK_RETURN:
+        // Ctrl+Enter types no character, yet starts a new line in a many-line field.
+        if (ctrl && MultiLine()) Insert(U"\n", true);
         break;
     case VK_INSERT:
         if (ctrl) CopyToClipboard();

@@ -43,10 +43,11 @@ public:
     bool Modified() const { return modified_; }
     void SetModified(bool value) { modified_ = value; }
 
-    // The selection, in characters (code points). SelStart also places the caret.
-    int SelStart() const { return text_.SelStart(); }
+    // The selection, in characters (code points) of Text (a memo's line break counts two). SelStart
+    // also places the caret.
+    int SelStart() const { return StoredIndex(text_.SelStart()); }
     void SetSelStart(int value);
-    int SelLength() const { return text_.SelLength(); }
+    int SelLength() const { return StoredIndex(text_.SelEnd()) - StoredIndex(text_.SelStart()); }
     void SetSelLength(int value);
     std::string SelText() const;
     // Replaces the selection (as the user's typing would, but without MaxLength).
@@ -61,8 +62,8 @@ public:
     bool CanUndo() const { return text_.CanUndo(); }
     void Undo();
     void ClearUndo() { text_.ClearUndo(); }
-    // The caret's position in characters (the moving end of the selection).
-    int CaretIndex() const { return text_.Caret(); }
+    // The caret's position in characters of Text (the moving end of the selection).
+    int CaretIndex() const { return StoredIndex(text_.Caret()); }
 
     TNotifyEvent OnChange;
 
@@ -92,6 +93,10 @@ protected:
     // "\r\n" between its lines.
     virtual std::string StoredText(const std::u32string& text) const;
     virtual std::u32string EditedText(const std::string& stored) const;
+    // Positions in the edited characters and in Text's characters, both ways.
+    virtual int StoredIndex(int pos) const { return pos; }
+    virtual int EditedIndex(int stored) const { return stored; }
+    const TEditText& Edited() const { return text_; }
 
     // Layout: the lines as shown (one for a one-line field), the top line shown, the horizontal
     // scroll offset, the height of a line and where the first line starts.

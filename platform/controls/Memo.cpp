@@ -81,6 +81,8 @@ void TMemoStrings::Join(const std::vector<std::string>& lines) {
         if (i) text += "\r\n";
         text += lines[i];
     }
+    // A final break ends the last line and does not count as one: an empty last line needs one more.
+    if (!lines.empty() && lines.back().empty()) text += "\r\n";
     memo_->SetText(text);
 }
 
@@ -175,6 +177,31 @@ std::u32string TCustomMemo::EditedText(const std::string& stored) const {
         }
     }
     return out;
+}
+
+int TCustomMemo::StoredIndex(int pos) const {
+    const std::u32string& t = Edited().Text();
+    pos = std::clamp(pos, 0, static_cast<int>(t.size()));
+    return pos + static_cast<int>(std::count(t.begin(), t.begin() + pos, U'\n'));
+}
+
+int TCustomMemo::EditedIndex(int stored) const {
+    const std::u32string& t = Edited().Text();
+    int pos = 0;
+    // Each line break is two characters of Text; a place between them is the break itself.
+    for (int at = 0; pos < static_cast<int>(t.size()); ++pos) {
+        const int width = t[static_cast<size_t>(pos)] == '\n' ? 2 : 1;
+        if (at + width > stored) break;
+        at += width;
+    }
+    return pos;
+}
+
+std::string TCustomMemo::ShownLine(int index) const {
+    const auto& lines = ShownLines();
+    if (index < 0 || index >= static_cast<int>(lines.size())) return {};
+    const auto& l = lines[static_cast<size_t>(index)];
+    return CodePointsToUtf8(Edited().Text().substr(static_cast<size_t>(l.Start), static_cast<size_t>(l.End - l.Start)));
 }
 
 void TCustomMemo::LinesChanged() {

@@ -55,6 +55,8 @@ public:
     // The first line shown and the number of lines as shown (wrapped lines count each).
     int TopLine() const { return TCustomEdit::TopLine(); }
     int ShownLineCount() const { return static_cast<int>(ShownLines().size()); }
+    // A line as shown (a wrapped part of a line keeps its blank at the end); "" out of range.
+    std::string ShownLine(int index) const;
 
 protected:
     bool MultiLine() const override { return true; }
@@ -63,6 +65,8 @@ protected:
     bool AcceptsTabs() const override { return wantTabs_; }
     std::string StoredText(const std::u32string& text) const override;
     std::u32string EditedText(const std::string& stored) const override;
+    int StoredIndex(int pos) const override;
+    int EditedIndex(int stored) const override;
     void CreateParams(TCreateParams& Params) override;
     void LinesChanged() override;
 

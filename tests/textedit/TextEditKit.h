@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -76,8 +77,8 @@ inline void Keys(const std::string& script) {
     Application->ProcessMessages();
 }
 
-// The text with the selection marked: "[" at the anchor-side start, "]" at the end, "|" for the
-// caret when nothing is selected (the caret is at the end the last move went to).
+// The text with the selection marked: "[" where it starts, "]" where it ends, "|" for the caret
+// when nothing is selected.
 inline std::string Marked(const TCustomEdit* e) {
     std::u32string t = Utf8ToCodePoints(e->Text());
     const int start = e->SelStart(), end = start + e->SelLength();
@@ -88,7 +89,15 @@ inline std::string Marked(const TCustomEdit* e) {
         if (e->SelLength() > 0 && i == end) out += ']';
         if (i < static_cast<int>(t.size())) out += CodePointsToUtf8(t.substr(static_cast<size_t>(i), 1));
     }
+    // A memo's line breaks read as "/".
+    for (size_t at; (at = out.find("\r\n")) != std::string::npos;) out.replace(at, 2, "/");
     return out;
+}
+
+// "ab/cd" with "\r\n" for each "/".
+inline std::string Breaks(std::string s) {
+    for (size_t at; (at = s.find('/')) != std::string::npos;) s.replace(at, 1, "\r\n");
+    return s;
 }
 
 } // namespace edittest
