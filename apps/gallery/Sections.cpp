@@ -14,6 +14,7 @@ void AddAllSections(GalleryForm& g) {
     AddLaunchers(g);
     AddFontLists(g);
     AddBorderStyles(g);
+    AddTextFields(g);
 }
 
 } // namespace gallery

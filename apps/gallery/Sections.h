@@ -16,6 +16,7 @@ void AddExplorerPopups(GalleryForm& g);  // TKIVExplorerPopup: a drop-down panel
 void AddLaunchers(GalleryForm& g);       // TKIVURL, TKIVApplicationExecute, TKIVSysMenuItems, TKIVFormPosition
 void AddFontLists(GalleryForm& g);       // TKIVFontListBox: the TrueType fonts, scrolled by the wheel
 void AddBorderStyles(GalleryForm& g);    // TKIVWindow2000style: every edge type on edits, list boxes, panels
+void AddTextFields(GalleryForm& g);      // TEdit with its hint showing, TMemo: the class library's text fields
 
 // Every section, in the order they build the form.
 void AddAllSections(GalleryForm& g);
