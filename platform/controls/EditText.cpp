@@ -8,6 +8,7 @@ namespace vcl {
 
 std::u32string Utf8ToCodePoints(std::string_view utf8) {
     std::u32string out;
+    out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
         const auto c = static_cast<unsigned char>(utf8[i]);
@@ -24,6 +25,10 @@ std::u32string Utf8ToCodePoints(std::string_view utf8) {
             ok = ok && (cc & 0xC0) == 0x80;
             cp = (cp << 6) | (cc & 0x3F);
         }
+        // Only Unicode scalar values in their shortest form: overlong forms, surrogates and values
+        // past U+10FFFF are malformed bytes, each standing for itself as U+FFFD.
+        static constexpr char32_t Shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= Shortest[len] && !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
         out.push_back(ok ? cp : 0xFFFD);
         i += ok ? static_cast<size_t>(len) : 1;
     }

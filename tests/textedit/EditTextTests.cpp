@@ -51,5 +51,9 @@ TEST(EditText, ReplaceKeepsWithinTheLimitAndUndoingTwiceRedoes) {
     t.MoveTo(4, false);
     EXPECT_FALSE(t.DeleteForward());
     EXPECT_EQ(Utf8ToCodePoints("a\xE2\x82\xAC\xFF"), (std::u32string{U'a', 0x20AC, 0xFFFD}));
+    // Overlong, surrogate and out-of-range forms are malformed: each byte stands for itself.
+    EXPECT_EQ(Utf8ToCodePoints("\xC0\x80"), (std::u32string{0xFFFD, 0xFFFD}));
+    EXPECT_EQ(Utf8ToCodePoints("\xED\xA0\x80"), (std::u32string{0xFFFD, 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(Utf8ToCodePoints("\xF4\x90\x80\x80").size(), 4u);
     EXPECT_EQ(CodePointsToUtf8(U"a\u20AC"), "a\xE2\x82\xAC");
 }
