@@ -215,15 +215,30 @@ std::u32string TCustomEdit::Shown(int start, int end) const {
     return std::u32string(static_cast<size_t>(end - start), Utf8ToCodePoints(passwordChar_)[0]);
 }
 
+int TCustomEdit::Advance(char32_t c) const {
+    if (!passwordChar_.empty()) c = Utf8ToCodePoints(passwordChar_)[0];
+    if (c == '\t') c = ' ';
+    auto it = advances_.find(c);
+    if (it != advances_.end()) return it->second;
+    const int width = measure_->Get()->TextWidth(CodePointsToUtf8(std::u32string_view(&c, 1)));
+    advances_.emplace(c, width);
+    return width;
+}
+
 int TCustomEdit::TextWidth(int start, int end) const {
-    if (end <= start) return 0;
-    std::u32string s = Shown(start, end);
-    std::replace(s.begin(), s.end(), U'\t', U' ');
-    return measure_->Get()->TextWidth(CodePointsToUtf8(s));
+    // The text engine lays glyphs side by side with whole-pixel advances and no kerning, so a run
+    // is as wide as the sum of its characters.
+    const std::u32string& t = text_.Text();
+    start = std::clamp(start, 0, text_.Length());
+    end = std::clamp(end, start, text_.Length());
+    int width = 0;
+    for (int i = start; i < end; ++i) width += Advance(t[static_cast<size_t>(i)]);
+    return width;
 }
 
 void TCustomEdit::Relayout() {
     measure_->Get()->Font->Assign(Font());
+    advances_.clear();
     lineHeight_ = std::max(1, measure_->Get()->TextHeight("Wg"));
     lines_.clear();
     const int length = text_.Length();
@@ -239,7 +254,9 @@ void TCustomEdit::Relayout() {
             // A long line wraps at the last blank that fits (a word wider than the field is cut).
             while (WrapsWords() && from < end && TextWidth(from, end) > width) {
                 int fit = from + 1;
-                while (fit < end && TextWidth(from, fit + 1) <= width) ++fit;
+                for (int used = Advance(t[static_cast<size_t>(from)]);
+                     fit < end && used + Advance(t[static_cast<size_t>(fit)]) <= width; ++fit)
+                    used += Advance(t[static_cast<size_t>(fit)]);
                 int brk = fit;
                 for (int k = fit; k > from; --k)
                     if (t[static_cast<size_t>(k - 1)] == ' ') {
@@ -297,7 +314,7 @@ int TCustomEdit::PointToPos(TPoint p) const {
     int pos = l.Start;
     int left = 0;
     while (pos < l.End) {
-        const int right = TextWidth(l.Start, pos + 1);
+        const int right = left + Advance(text_.Text()[static_cast<size_t>(pos)]);
         if (x < (left + right + 1) / 2) break;
         left = right;
         ++pos;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/Controls.h"
@@ -133,11 +134,13 @@ private:
     void Insert(std::u32string_view what, bool typing = false);
     std::u32string Shown(int start, int end) const;
     int TextWidth(int start, int end) const;
+    int Advance(char32_t c) const; // a character's width (text is the sum of its characters')
     void UpdateCaret();
     void MoveVertically(int lines, bool extend);
 
     TEditText text_;
     std::unique_ptr<TMemoryCanvas> measure_; // measures text in the field's font, handle or not
+    mutable std::unordered_map<char32_t, int> advances_; // per character, for the font measured
     bool autoSelect_ = true;
     bool hideSelection_ = true;
     int maxLength_ = 0;
