@@ -15,6 +15,7 @@ void AddAllSections(GalleryForm& g) {
     AddFontLists(g);
     AddBorderStyles(g);
     AddStandardControls(g);
+    AddTextFields(g);
 }
 
 } // namespace gallery

@@ -17,6 +17,7 @@ void AddLaunchers(GalleryForm& g);       // TKIVURL, TKIVApplicationExecute, TKI
 void AddFontLists(GalleryForm& g);       // TKIVFontListBox: the TrueType fonts, scrolled by the wheel
 void AddBorderStyles(GalleryForm& g);    // TKIVWindow2000style: every edge type on edits, list boxes, panels
 void AddStandardControls(GalleryForm& g); // the class library's standard controls in a settings window
+void AddTextFields(GalleryForm& g);      // TEdit with its hint showing, TMemo: the class library's text fields
 
 // Every section, in the order they build the form.
 void AddAllSections(GalleryForm& g);

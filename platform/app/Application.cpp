@@ -44,6 +44,30 @@ int MessageBoxDefaultButton(UINT flags) {
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
+namespace {
+TApplication::THintHandler& HintHandler() {
+    static TApplication::THintHandler handler;
+    return handler;
+}
+} // namespace
+
+void TApplication::SetHintHandler(THintHandler handler) { HintHandler() = std::move(handler); }
+
+void TApplication::SetShowHint(bool value) {
+    if (showHint_ == value) return;
+    showHint_ = value;
+    if (!value) CancelHint();
+}
+
+void TApplication::SetHint(const std::string& value) {
+    hint_ = value;
+    OnHint(this);
+}
+
+void TApplication::CancelHint() {
+    if (HintHandler().Cancel) HintHandler().Cancel();
+}
+
 TApplication::~TApplication() {
     if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
 }
@@ -65,6 +89,7 @@ TApplication::TRetrieved TApplication::Retrieve(TMsg& msg) {
         HandleException(this);
         handled = true;
     }
+    if (!handled && HintHandler().Message) HintHandler().Message(msg);
     if (!handled) {
         TranslateMessage(msg);
         try {
@@ -228,6 +253,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 }
 
 void TApplication::Reset() {
+    if (HintHandler().Forget) HintHandler().Forget();
     ResetDesktop();
     handle_ = nullptr;
     terminated_ = false;
@@ -239,6 +265,14 @@ void TApplication::Reset() {
     OnMessage.Clear();
     OnActivate.Clear();
     OnDeactivate.Clear();
+    OnHint.Clear();
+    OnShowHint.Clear();
+    hint_.clear();
+    showHint_ = true;
+    hintPause_ = 500;
+    hintHidePause_ = 2500;
+    hintShortPause_ = 50;
+    hintColor_ = clInfoBk;
     OnException.Clear();
 }
 

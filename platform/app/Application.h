@@ -10,10 +10,28 @@
 
 #include "core/Component.h"
 #include "core/Events.h"
+#include "graphics/Colors.h"
+#include "graphics/Rect.h"
 #include "windowing/Messages.h"
 #include "windowing/Types.h"
 
 namespace vcl {
+
+class TControl;
+
+// What OnShowHint may change about the hint about to be shown: the control it belongs to, where
+// its window goes (screen), how wide it may grow, its colour, and the area (client coordinates of
+// the control) the pointer may move in without the hint going away.
+struct THintInfo {
+    TControl* HintControl = nullptr;
+    TPoint HintPos;
+    int HintMaxWidth = 0;
+    TColor HintColor = clInfoBk;
+    TRect CursorRect;
+    TPoint CursorPos;
+};
+// (HintStr, CanShow, HintInfo)
+using TShowHintEvent = TEvent<std::string&, bool&, THintInfo&>;
 
 // The buttons a message box of these MB_* flags shows (their ID* answers, left to right) and the
 // one that is the default.
@@ -97,6 +115,38 @@ public:
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
 
+    // Hints. The pointer resting HintPause ms over a control whose ShowHint is on shows the short
+    // part of its Hint in the hint window; it goes on leaving the control, a press or a key, or
+    // after HintHidePause ms. Moving to another control while a hint shows brings its hint after
+    // HintShortPause. Hint is the long part of the hint of the control under the pointer, set
+    // (and OnHint fired) whenever that control changes.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool value);
+    int HintPause() const { return hintPause_; }
+    void SetHintPause(int value) { hintPause_ = value < 0 ? 0 : value; }
+    int HintHidePause() const { return hintHidePause_; }
+    void SetHintHidePause(int value) { hintHidePause_ = value < 0 ? 0 : value; }
+    int HintShortPause() const { return hintShortPause_; }
+    void SetHintShortPause(int value) { hintShortPause_ = value < 0 ? 0 : value; }
+    TColor HintColor() const { return hintColor_; }
+    void SetHintColor(TColor value) { hintColor_ = value; }
+    const std::string& Hint() const { return hint_; }
+    // Stores the hint and fires OnHint (also when it did not change, as a status line expects).
+    void SetHint(const std::string& value);
+    // Hides the hint now (the pointer must leave the control before it shows again).
+    void CancelHint();
+    TNotifyEvent OnHint;
+    TShowHintEvent OnShowHint;
+
+    // The controls layer's hint machinery: sees every message the loops retrieve (before it is
+    // dispatched) and is told when hints must go. Installed once when the library loads.
+    struct THintHandler {
+        std::function<void(const TMsg&)> Message;
+        std::function<void()> Cancel;
+        std::function<void()> Forget; // hides the hint and forgets the control (desktop reset)
+    };
+    static void SetHintHandler(THintHandler handler);
+
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
@@ -110,6 +160,12 @@ private:
     std::deque<int> answers_;
     std::vector<TMessageBoxRecord> shown_;
     TMessageBoxHandler boxHandler_;
+    bool showHint_ = true;
+    int hintPause_ = 500;
+    int hintHidePause_ = 2500;
+    int hintShortPause_ = 50;
+    TColor hintColor_ = clInfoBk;
+    std::string hint_;
 };
 
 // The modal message box form of the controls layer (installed by it when the library loads; the

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/Application.h"
+#include "controls/Hints.h"
 #include "controls/Forms.h"
 #include "core/ClassRegistry.h"
 #include "graphics/MemoryCanvas.h"
@@ -76,6 +77,7 @@ struct SavedDC {
 HWND gMouseWindow = nullptr;
 
 void TrackMouse(TPoint screenPt) {
+    HintMouseAt(screenPt); // the pointer may have left every window: the hint hears of it too
     TControl* capture = GetCaptureControl();
     HWND captureWindow = GetCapture();
     HWND window = WindowFromPoint(screenPt);

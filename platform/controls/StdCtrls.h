@@ -1,12 +1,14 @@
 // Standard controls: the label (TCustomLabel, TLabel), a graphic control that shows its caption
 // on its parent, can size itself to the text, and hands the focus to another control when its
 // accelerator key is pressed; the push button (TButton) with the dialog protocol of default and
-// cancel buttons; a one-line edit field (TEdit).
+// cancel buttons. The edit field (TEdit) lives in Edit.h, included here for the units that
+// expect it with the standard controls.
 #pragma once
 
 #include <string>
 
 #include "controls/Controls.h"
+#include "controls/Edit.h"
 #include "controls/Forms.h"
 
 namespace vcl {
@@ -123,55 +125,6 @@ private:
     bool pressed_ = false;
     bool mouseDown_ = false; // the left button went down on the button and is still held
     bool spaceDown_ = false; // Space went down on the button and is still held
-};
-
-// A one-line edit field, kept deliberately small: the caret always stands at the end of the text,
-// and the only selection is "everything" (entering the field with AutoSelect selects all, so that
-// typing replaces the old value). Typed characters are appended, Backspace removes the last
-// character, Delete with everything selected clears the field. OnChange fires after each change
-// the user makes.
-class TEdit : public TCustomControl {
-    VCL_CLASS(TEdit, TCustomControl)
-public:
-    explicit TEdit(TComponent* AOwner);
-
-    bool AutoSelect() const { return autoSelect_; }
-    void SetAutoSelect(bool value) { autoSelect_ = value; }
-    // The longest text the user may type, in characters (0: no limit).
-    int MaxLength() const { return maxLength_; }
-    void SetMaxLength(int value) { maxLength_ = value < 0 ? 0 : value; }
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool value) { readOnly_ = value; }
-    // The selection: everything (SelectAll) or nothing.
-    int SelLength() const { return allSelected_ ? GetTextLen() : 0; }
-    void SelectAll();
-    void ClearSelection();
-
-    TNotifyEvent OnChange;
-
-protected:
-    void Paint() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void KeyDown(WORD& Key, TShiftState Shift) override;
-    // The sunken edge (a one-pixel frame without Ctl3D) is non-client area, as the system's own
-    // edit control has it: painting the client area never paints over the frame.
-    void CreateParams(TCreateParams& Params) override;
-    virtual void Change();
-    // The user's edits: replace the text and fire Change.
-    void UserSetText(const std::string& value);
-
-    void WMChar(TMessage& m);
-    void WMGetDlgCode(TMessage& m);
-    void CMTextChanged(TMessage& m);
-    void CMEnter(TMessage& m);
-    void CMExit(TMessage& m);
-    void CMCtl3DChanged(TMessage& m);
-
-private:
-    bool autoSelect_ = true;
-    int maxLength_ = 0;
-    bool readOnly_ = false;
-    bool allSelected_ = false;
 };
 
 } // namespace vcl

@@ -34,10 +34,11 @@ void TBackend::SetScreenSize(int width, int height) {
     screen_.Resize(width, height, ColorRefToPixel(GetSysColor(COLOR_BACKGROUND)));
 }
 
-void TBackend::WaitForInput(std::vector<pollfd>& extra) {
+void TBackend::WaitForInput(std::vector<pollfd>& extra, int timeoutMs) {
     if (extra.empty())
-        throw EWouldBlock("The headless desktop has no input left to wait for: queue input with vcl::Desktop() first");
-    while (poll(extra.data(), extra.size(), -1) < 0 && errno == EINTR) {
+        throw EWouldBlock("The headless desktop has no input left to wait for: queue input with vcl::Desktop() first "
+                          "(a pending timer needs Desktop().AdvanceClock to become due)");
+    while (poll(extra.data(), extra.size(), timeoutMs) < 0 && errno == EINTR) {
     }
 }
 

@@ -36,10 +36,12 @@ public:
 
     // Moves input that arrived from outside into the input queue; true when some arrived.
     virtual bool PollInput() { return false; }
-    // Blocks until outside input arrives or one of `extra` (the message loop's wait sources, see
-    // AddWaitSource) becomes ready; the ready ones have their revents set. The headless backend
-    // has no input of its own: it waits on `extra` alone and throws EWouldBlock when that is empty.
-    virtual void WaitForInput(std::vector<pollfd>& extra);
+    // Blocks until outside input arrives, one of `extra` (the message loop's wait sources, see
+    // AddWaitSource) becomes ready, or `timeoutMs` (the nearest timer; -1 = none) has passed; the
+    // ready sources have their revents set. The headless backend has no input of its own: it waits
+    // on `extra` alone and throws EWouldBlock when that is empty (its clock moves only when a test
+    // moves it, so a pending timer cannot end the wait either).
+    virtual void WaitForInput(std::vector<pollfd>& extra, int timeoutMs);
 
     // Told about changes so that a backend with real windows can follow.
     virtual void PixelsChanged(const TRect& /*screenArea*/) {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "windowing/Queue.h"
+#include "windowing/Timers.h"
 #include "windowing/WindowManagerInternal.h"
 
 namespace vcl {
@@ -359,14 +360,16 @@ BOOL PeekMessage(TMsg& out, HWND hwnd, UINT minMsg, UINT maxMsg, UINT removeFlag
         }
         if (!filter) s.DirtyCount = 0;
     }
-    return 0;
+    // Timers last: a due timer never overtakes input or painting.
+    return TakeDueTimer(matches, remove, out) ? 1 : 0;
 }
 
 namespace {
 
 bool AnythingWaiting() {
     State& s = S();
-    return !s.Posted.empty() || s.QuitRequested || !s.Input.empty() || !s.Raw.empty() || NextDirtyWindow();
+    return !s.Posted.empty() || s.QuitRequested || !s.Input.empty() || !s.Raw.empty() || NextDirtyWindow() ||
+           AnyTimerDue();
 }
 
 } // namespace
@@ -427,7 +430,9 @@ bool CheckWaitSources() {
 bool WaitOutside() {
     std::vector<pollfd> set = WaitSourceSet();
     std::vector<int> ids = WaitSourceIds();
-    Backend().WaitForInput(set);
+    const int timeout = TimerWaitTimeout();
+    NoteMessageWait(timeout);
+    Backend().WaitForInput(set, timeout);
     return RunReadySources(set, ids);
 }
 
@@ -485,6 +490,13 @@ BOOL TranslateMessage(const TMsg& msg) {
 }
 
 LRESULT DispatchMessage(const TMsg& msg) {
+    if (msg.message == WM_TIMER && msg.lParam) {
+        // A timer made with a procedure: it runs instead of the window procedure.
+        if (!IsTimerProc(msg.hwnd, msg.wParam, msg.lParam)) return 0;
+        CurrentMessage current(msg);
+        reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
+        return 0;
+    }
     if (!msg.hwnd) return 0;
     Wnd* w = Find(msg.hwnd);
     if (!w) return 0;

@@ -319,6 +319,8 @@ void PurgeWindowMessages(uintptr_t handle) {
     auto gone = [handle](const TMsg& m) { return HwndValue(m.hwnd) == handle; };
     s.Posted.erase(std::remove_if(s.Posted.begin(), s.Posted.end(), gone), s.Posted.end());
     s.Input.erase(std::remove_if(s.Input.begin(), s.Input.end(), gone), s.Input.end());
+    CaretWindowGone(handle);
+    DropWindowTimers(handle);
 }
 
 } // namespace wm
@@ -1477,6 +1479,7 @@ HDC BeginPaint(HWND hwnd, TPaintStruct& ps) {
     ps = TPaintStruct{};
     if (!w) return nullptr;
     uintptr_t handle = w->Handle;
+    CaretBeforePaint(handle);
     if (w->FrameDirty) {
         w->FrameDirty = false;
         SendMessage(hwnd, WM_NCPAINT, 1, 0);
@@ -1505,6 +1508,7 @@ HDC BeginPaint(HWND hwnd, TPaintStruct& ps) {
 
 BOOL EndPaint(HWND hwnd, const TPaintStruct& ps) {
     if (ps.hdc) ReleaseDC(hwnd, ps.hdc);
+    CaretAfterPaint(HwndValue(hwnd));
     return 1;
 }
 
@@ -1636,6 +1640,8 @@ void ResetDesktop() {
         DestroyWindow(s.Desktop->Children.front()->h());
     }
     s.DCs.clear();
+    ResetCaret();
+    ResetTimers();
     s.Posted.clear();
     s.Input.clear();
     s.Raw.clear();

@@ -161,4 +161,22 @@ void SysMoveLoop(HWND hwnd, UINT command, TPoint startPt);
 uint32_t SysColorPixel(int index);
 uint32_t ColorPixel(int32_t color);
 
+// Timers (Timers.cpp). The due timer with the earliest deadline that `matches` accepts, as its
+// WM_TIMER (with `remove`, its count starts again).
+bool TakeDueTimer(const std::function<bool(const TMsg&)>& matches, bool remove, TMsg& out);
+bool AnyTimerDue();
+// Milliseconds until the nearest timer is due (0 when one is), -1 without timers.
+int TimerWaitTimeout();
+void NoteMessageWait(int timeout);
+// Whether `proc` is the procedure of the live timer (hwnd, id): only then does DispatchMessage
+// call it, so a WM_TIMER posted with a made-up lParam never jumps anywhere.
+bool IsTimerProc(HWND hwnd, uintptr_t id, LPARAM proc);
+void DropWindowTimers(uintptr_t handle);
+void ResetTimers();
+// The caret (Caret.cpp): off the screen while its owner paints, gone with its owner.
+void CaretBeforePaint(uintptr_t handle);
+void CaretAfterPaint(uintptr_t handle);
+void CaretWindowGone(uintptr_t handle);
+void ResetCaret();
+
 } // namespace vcl::wm

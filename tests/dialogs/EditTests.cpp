@@ -1,5 +1,5 @@
-// TEdit, the small one-line edit field: typing, selection on entry, Backspace and Delete,
-// MaxLength and ReadOnly, OnChange only for the user's edits, and its looks.
+// TEdit inside a dialog: typing, selection on entry, Backspace and Delete, MaxLength and ReadOnly,
+// OnChange only for the user's edits, and its looks (tests/textedit has the editing tables).
 #include "DialogsTestKit.h"
 
 namespace dlgtest {
@@ -45,7 +45,7 @@ TEST_F(DialogsTest, EditTyping) {
         {"BackspaceClearsTheSelection", true, true, nullptr, [] { Tap(VK_BACK); }, "", 1},
         {"DeleteClearsTheSelection", true, true, nullptr, [] { Tap(VK_DELETE); }, "", 1},
         {"DeleteWithoutSelectionDoesNothing", true, false, nullptr, [] { Tap(VK_DELETE); }, "old", 0},
-        {"HomeEndsTheSelection", true, true, nullptr, [] { Tap(VK_HOME); Desktop().TypeText("!"); }, "old!", 1},
+        {"HomeEndsTheSelectionAtTheStart", true, true, nullptr, [] { Tap(VK_HOME); Desktop().TypeText("!"); }, "!old", 1},
         {"MaxLengthRefusesMore", false, true, [](TEdit* e) { e->SetMaxLength(4); },
          [] { Desktop().TypeText("xyz"); }, "oldx", 1},
         {"MaxLengthCountsCharactersNotBytes", true, true, [](TEdit* e) { e->SetMaxLength(2); },
@@ -76,7 +76,7 @@ TEST_F(DialogsTest, EditSelectionFollowsTheFocusAndProgramChangesFireNoChange) {
     f.edit->SetFocus();
     EXPECT_EQ(f.edit->SelLength(), 3);
     f.first->SetFocus();
-    EXPECT_EQ(f.edit->SelLength(), 0);
+    EXPECT_EQ(f.edit->SelLength(), 3); // kept, only not drawn while the focus is elsewhere
     f.edit->SetText("program");
     EXPECT_TRUE(f.changes.empty());
     EXPECT_EQ(f.edit->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS, DLGC_WANTCHARS);

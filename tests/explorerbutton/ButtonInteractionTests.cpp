@@ -478,3 +478,21 @@ TEST_F(InteractionTest, PurgeAfterTheMenuKeepsAQuitRequest) {
     ASSERT_TRUE(script.Finished());
     EXPECT_TRUE(quitAfterPurge) << "the mouse purge must not swallow WM_QUIT";
 }
+
+// The application's hint machinery needs nothing from the button: an icon-only button, whose
+// caption becomes its hint, shows it after the hint pause, and a press takes it away.
+TEST_F(InteractionTest, AnIconOnlyButtonShowsItsCaptionAsAHint) {
+    TKIVExplorerButton* b = AddButton("B", 20, 20);
+    b->SetCaption("&Back");
+    b->SetOptions(b->Options() + boIconOnly);
+    MoveTo(b, 25, 20);
+    Desktop().AdvanceClock(static_cast<unsigned>(Application->HintPause()));
+    Deliver();
+    THintWindow* hint = ApplicationHintWindow();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->HintShowing());
+    EXPECT_EQ(hint->Caption(), "Back");
+    Press();
+    Release();
+    EXPECT_FALSE(hint->HintShowing());
+}

@@ -317,7 +317,7 @@ bool TX11Backend::PollInput() {
     return any;
 }
 
-void TX11Backend::WaitForInput(std::vector<pollfd>& extra) {
+void TX11Backend::WaitForInput(std::vector<pollfd>& extra, int timeoutMs) {
     // The display connection and the loop's wait sources together, so that neither is polled.
     impl_->Present();
     XFlush(impl_->display);
@@ -325,7 +325,8 @@ void TX11Backend::WaitForInput(std::vector<pollfd>& extra) {
     set.push_back({ConnectionNumber(impl_->display), POLLIN, 0});
     while (!XPending(impl_->display)) {
         for (pollfd& p : set) p.revents = 0;
-        if (poll(set.data(), set.size(), -1) < 0 && errno != EINTR) break;
+        const int n = poll(set.data(), set.size(), timeoutMs);
+        if (n == 0 || (n < 0 && errno != EINTR)) break; // a timer is due (or poll failed)
         bool sourceReady = false;
         for (size_t i = 0; i + 1 < set.size(); ++i) sourceReady = sourceReady || set[i].revents != 0;
         if (sourceReady) break;

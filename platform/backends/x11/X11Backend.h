@@ -28,7 +28,7 @@ public:
     DWORD Now() const override;
     void AdvanceClock(DWORD) override {}
     bool PollInput() override;
-    void WaitForInput(std::vector<pollfd>& extra) override;
+    void WaitForInput(std::vector<pollfd>& extra, int timeoutMs) override;
 
     void PixelsChanged(const TRect& screenArea) override;
     void WindowShown(HWND topLevel) override;
