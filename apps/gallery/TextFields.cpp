@@ -51,7 +51,7 @@ void AddTextFields(GalleryForm& g) {
                            *window = BuildTextWindow(g.form);
                            (*window)->Show();
                            Application->ProcessMessages();
-                           Desktop().TypeText("Ada Lovelace");
+                           Desktop().TypeText("Sam Example");
                            g.SetStatus("TEdit and TMemo: typing");
                        }});
     g.steps.push_back({"text-fields-hint", [window, &g] {
