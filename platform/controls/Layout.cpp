@@ -153,10 +153,12 @@ void TControl::ChangeScale(int M, int D) {
     if (M == D || M <= 0 || D <= 0) return;
     constraints_->Scale(M, D);
     if (!parentFont_) font_->SetHeight(MulDiv(font_->Height(), M, D));
-    // Edges are scaled, not sizes, so that controls that touched still touch.
+    // Edges are scaled, not sizes, so that controls that touched still touch. A control that sets
+    // its own width or height (from its font, say) keeps it.
     const int l = MulDiv(left_, M, D), t = MulDiv(top_, M, D);
-    const int r = MulDiv(left_ + width_, M, D), b = MulDiv(top_ + height_, M, D);
-    SetBounds(l, t, r - l, b - t);
+    const int w = controlStyle_.Contains(csFixedWidth) ? width_ : MulDiv(left_ + width_, M, D) - l;
+    const int h = controlStyle_.Contains(csFixedHeight) ? height_ : MulDiv(top_ + height_, M, D) - t;
+    SetBounds(l, t, w, h);
 }
 
 // ---- TWinControl ----
