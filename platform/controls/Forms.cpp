@@ -57,6 +57,7 @@ const TClassInfo& TForm::StaticClassInfo() {
         b.Prop("FormStyle", &F::FormStyle, &F::SetFormStyle, fsNormal);
         PublishProps(b, {"HelpContext"});
         b.Prop("HelpFile", &F::HelpFile, &F::SetHelpFile, std::string());
+        b.Prop("Icon", &F::Icon, &F::SetIcon);
         b.Prop("KeyPreview", &F::KeyPreview, &F::SetKeyPreview, false);
         // Always written, as the class library writes it.
         b.Prop("OldCreateOrder", &F::OldCreateOrder, &F::SetOldCreateOrder);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/Controls.h"
+#include "graphics/Icon.h"
 
 namespace vcl {
 
@@ -112,6 +113,9 @@ public:
     void SetAutoScroll(bool value) { autoScroll_ = value; }
     const std::string& HelpFile() const { return helpFile_; }
     void SetHelpFile(const std::string& value) { helpFile_ = value; }
+    // The form's icon, kept for form files (written only when the form has one).
+    TIcon* Icon() const { return icon_.get(); }
+    void SetIcon(TIcon* value) { icon_->Assign(value); }
 
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
@@ -171,6 +175,7 @@ protected:
     bool oldCreateOrder_ = false;
     bool autoScroll_ = true;
     std::string helpFile_;
+    std::unique_ptr<TIcon> icon_ = std::make_unique<TIcon>();
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;
     int focusChangeCount_ = 0;

@@ -245,3 +245,81 @@ TEST_F(ControlsTest, AnchorsAndConstraintsRoundTripThroughFormFiles) {
 
 } // namespace
 } // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+TEST_F(ControlsTest, AutoSizePanelFitsItsChildrenWithTheirMargin) {
+    struct Child {
+        TRect bounds;
+        TAlign align = alNone;
+        bool visible = true;
+    };
+    const struct {
+        const char* name;
+        std::vector<Child> children;
+        int clientWidth, clientHeight;
+    } rows[] = {
+        {"NoChildrenKeepsItsSize", {}, 185, 41},
+        {"OneChild", {{Bounds(8, 4, 50, 20)}}, 66, 28},
+        {"Two", {{Bounds(8, 4, 50, 20)}, {Bounds(70, 30, 40, 10)}}, 118, 44},
+        {"HiddenAndAlignedDoNotCount",
+         {{Bounds(8, 4, 50, 20)}, {Bounds(0, 0, 400, 300), alNone, false}, {Bounds(0, 0, 10, 10), alTop}},
+         66,
+         28},
+        {"ChildAtTheEdge", {{Bounds(0, 0, 30, 12)}}, 30, 12},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TForm form(nullptr);
+        auto* panel = new TPanel(&form);
+        panel->SetParent(&form);
+        panel->SetBevelOuter(bvNone);
+        for (const Child& c : row.children) {
+            auto* child = new TCountingGraphic(&form);
+            child->SetBoundsRect(c.bounds);
+            child->SetVisible(c.visible);
+            child->SetParent(panel);
+            child->SetAlign(c.align);
+        }
+        panel->SetAutoSize(true);
+        EXPECT_EQ(panel->ClientWidth(), row.clientWidth);
+        EXPECT_EQ(panel->ClientHeight(), row.clientHeight);
+    }
+}
+
+TEST_F(ControlsTest, AutoSizePanelFollowsAChildThatMovesAndRoundTrips) {
+    const char* text = "object Form1: TForm\n"
+                       "  object Box: TPanel\n"
+                       "    Left = 0\n"
+                       "    Top = 0\n"
+                       "    Width = 185\n"
+                       "    Height = 41\n"
+                       "    AutoSize = True\n"
+                       "    BevelOuter = bvNone\n"
+                       "    TabOrder = 0\n"
+                       "    object Inner: TPanel\n"
+                       "      Left = 6\n"
+                       "      Top = 6\n"
+                       "      Width = 50\n"
+                       "      Height = 20\n"
+                       "      TabOrder = 0\n"
+                       "    end\n"
+                       "  end\n"
+                       "end\n";
+    std::unique_ptr<TComponent> root(ReadComponentFromText(text, nullptr));
+    auto* box = dynamic_cast<TPanel*>(root->FindComponent("Box"));
+    auto* inner = dynamic_cast<TPanel*>(root->FindComponent("Inner"));
+    ASSERT_TRUE(box && inner);
+    EXPECT_TRUE(box->AutoSize());
+    EXPECT_EQ(Place(*box), "0,0 62x32");
+    inner->SetBounds(6, 6, 100, 40);
+    EXPECT_EQ(Place(*box), "0,0 112x52");
+    const std::string written = WriteComponentToText(root.get());
+    EXPECT_NE(written.find("    AutoSize = True\n"), std::string::npos) << written;
+    std::unique_ptr<TComponent> again(ReadComponentFromText(written, nullptr));
+    EXPECT_EQ(WriteComponentToText(again.get()), written);
+}
+
+} // namespace
+} // namespace ctltest
