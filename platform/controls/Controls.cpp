@@ -778,10 +778,7 @@ void TControl::CMParentShowHintChanged(TMessage&) {
 
 void TControl::CMHitTest(TMessage& m) { m.Result = HTCLIENT; }
 
-void TControl::Loaded() {
-    TComponent::Loaded();
-    UpdateAnchorRules();
-}
+void TControl::Loaded() { TComponent::Loaded(); UpdateAnchorRules(); }
 
 // ---- TWinControl ----
 
@@ -1191,10 +1188,7 @@ TPoint TWinControl::ClientOrigin() const {
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     ConstrainSize(AWidth, AHeight);
-    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) {
-        if (!constraints_->Empty()) KeepWindowInConstraints(); // sized from outside beyond them
-        return;
-    }
+    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return KeepWindowInConstraints();
     bool resized = AWidth != width_ || AHeight != height_;
     left_ = ALeft;
     top_ = ATop;

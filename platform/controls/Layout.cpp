@@ -182,7 +182,7 @@ void TWinControl::AnchorControls(TControl* AControl) {
 }
 
 void TWinControl::KeepWindowInConstraints() {
-    if (!handle_ || IsIconic(handle_)) return;
+    if (constraints_->Empty() || !handle_ || IsIconic(handle_)) return;
     const TRect want = BoundsRect();
     if (GetWindowBounds(handle_) != want)
         SetWindowPos(handle_, nullptr, want.Left, want.Top, want.Width(), want.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
