@@ -83,7 +83,11 @@ TEST_F(InspectTest, ListsEachComponentThroughItsPropertyEditors) {
     EXPECT_EQ(ListingOf(run.Out, "Styler1: TKIVWindow2000style"), styler) << run.Out;
     // The form first, its components after it; a property of the platform's own classes.
     EXPECT_EQ(run.Out.rfind("Form1: TForm\n", 0), 0u) << run.Out;
-    EXPECT_NE(run.Out.find("  Caption        Styled\n"), std::string::npos) << run.Out;
+    const std::vector<std::string> form = ListingOf(run.Out, "Form1: TForm");
+    const auto isCaption = [](const std::string& l) {
+        return l.starts_with("  Caption ") && l.ends_with(" Styled") && l.find_first_not_of(' ', 9) == l.size() - 6;
+    };
+    EXPECT_NE(std::find_if(form.begin(), form.end(), isCaption), form.end()) << run.Out;
     EXPECT_LT(run.Out.find("Edit1: TEdit"), run.Out.find("Styler1: TKIVWindow2000style"));
 }
 
