@@ -1,6 +1,6 @@
 // inspect: an object inspector on the command line.
 //
-//   inspect [--packages DIR | --package FILE...] [--edit Component.Property]... FORM
+//   inspect [--packages DIR | --package FILE...] [--skip-unknown] [--edit Component.Property]... FORM
 //
 // Loads the pack's packages (every kiv*.so of DIR, by default the lib directory beside the
 // program's bin directory; or only the FILEs given), registers them as the form designer does,
@@ -9,6 +9,11 @@
 // shows them: the text of the property's registered editor (or the general editor of its kind),
 // and the editor's marks: [...] opens a dialog, [v] has a value list, [+] has sub-properties,
 // "read-only" cannot be typed over. Events follow under "Events".
+//
+// --skip-unknown reads a form file written by a later version of the class library: a property the
+// class does not have, or a value its type does not have, is skipped instead of ending the read.
+// Each skipped one is listed after the components ("Skipped:", then "  line L: Component.Property
+// (what was wrong)"). Other errors, an unknown class among them, still fail.
 //
 // --edit runs the editor's Edit (what the ellipsis button does) after the listing. Message boxes it
 // shows are printed; on the headless desktop each is answered with its default button.
@@ -47,9 +52,11 @@ struct Options {
     std::vector<std::string> PackageFiles;
     std::vector<std::string> Edits;
     std::string FormFile;
+    bool SkipUnknown = false;
 };
 
-const char* const kUsage = "usage: inspect [--packages DIR | --package FILE...] [--edit Component.Property]... FORM";
+const char* const kUsage =
+    "usage: inspect [--packages DIR | --package FILE...] [--skip-unknown] [--edit Component.Property]... FORM";
 
 Options ParseArguments(int argc, char** argv) {
     Options o;
@@ -62,6 +69,7 @@ Options ParseArguments(int argc, char** argv) {
         if (arg == "--packages") o.PackageDir = value("a directory");
         else if (arg == "--package") o.PackageFiles.push_back(value("a package file"));
         else if (arg == "--edit") o.Edits.push_back(value("Component.Property"));
+        else if (arg == "--skip-unknown") o.SkipUnknown = true;
         else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage << "\n";
             std::exit(0);
@@ -273,8 +281,11 @@ int Run(int argc, char** argv) {
     vcl::TComponent designer(nullptr);
     vcl::SetDesigning(&designer, true);
     vcl::TComponent* root = nullptr;
+    std::vector<vcl::TReadPropertyError> skipped;
+    vcl::TReadOptions readOptions;
+    if (options.SkipUnknown) readOptions.OnError = vcl::SkipUnknownProperties(skipped);
     try {
-        root = vcl::ReadComponentFromText(text, &designer);
+        root = vcl::ReadComponentFromText(text, &designer, readOptions);
     } catch (const vcl::EReadError& e) {
         throw Failure{options.FormFile, OneLine(e.Message())};
     } catch (const std::exception& e) {
@@ -284,6 +295,15 @@ int Run(int argc, char** argv) {
     for (int i = 0; i < root->ComponentCount(); ++i) {
         std::cout << "\n";
         PrintComponent(root->Components(i));
+    }
+    if (!skipped.empty()) {
+        std::cout << "\nSkipped:\n";
+        for (const auto& s : skipped) {
+            const std::string owner = s.ComponentName.empty() ? s.ClassName : s.ComponentName;
+            std::cout << "  line " << s.Line << ": " << owner << "." << s.PropertyName << " ("
+                      << (s.Kind == vcl::TReadErrorKind::UnknownProperty ? "unknown property" : "unknown value")
+                      << ")\n";
+        }
     }
     for (const auto& target : options.Edits) RunEditor(root, target);
     return 0;

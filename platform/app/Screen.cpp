@@ -1,6 +1,7 @@
 #include "app/Screen.h"
 
 #include "core/ClassBuilder.h"
+#include "core/Exceptions.h"
 #include "graphics/text/TextEngine.h"
 #include "windowing/Messages.h"
 #include "windowing/Window.h"
@@ -29,6 +30,11 @@ TStrings* TScreen::Fonts() {
 }
 
 void TScreen::ResetFonts() { fonts_.reset(); }
+
+void TScreen::SetPixelsPerInch(int value) {
+    if (value < 1) throw EConvertError("the screen's PixelsPerInch must be positive");
+    pixelsPerInch_ = value;
+}
 
 void TScreen::SetActiveForm(TComponent* form) {
     if (activeForm_ == form) return;

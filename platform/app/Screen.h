@@ -16,7 +16,10 @@ public:
 
     int Width() const;
     int Height() const;
-    int PixelsPerInch() const { return 96; }
+    // The screen's pixel density: 96 unless set (a test or a high-density setup sets another);
+    // forms read from form files scale to it. Values below 1 raise EConvertError.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int value);
     // Installed font families, sorted (read once; ResetFonts reads them again).
     TStrings* Fonts();
     void ResetFonts();
@@ -29,6 +32,7 @@ public:
 private:
     std::unique_ptr<TStringList> fonts_;
     TComponent* activeForm_ = nullptr;
+    int pixelsPerInch_ = 96;
 };
 
 extern TScreen* Screen;

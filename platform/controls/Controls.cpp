@@ -288,6 +288,9 @@ const TClassInfo& TControl::StaticClassInfo() {
                                        .Prop("Height", &TControl::Height, &TControl::SetHeight)
                                        .Prop("Cursor", TypeInfoTCursor(), &TControl::Cursor, &TControl::SetCursor, crDefault)
                                        .Prop("Hint", &TControl::Hint, &TControl::SetHint, std::string())
+                                       .Prop("Anchors", &TControl::Anchors, &TControl::SetAnchors)
+                                       .Stored([](const TControl& c) { return c.IsAnchorsStored(); })
+                                       .Prop("Constraints", &TControl::Constraints, &TControl::SetConstraints)
                                        .Message(WM_LBUTTONDOWN, &TControl::WMLButtonDown)
                                        .Message(WM_LBUTTONDBLCLK, &TControl::WMLButtonDblClk)
                                        .Message(WM_LBUTTONUP, &TControl::WMLButtonUp)
@@ -309,8 +312,10 @@ const TClassInfo& TControl::StaticClassInfo() {
     return info;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>()) {
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), font_(std::make_unique<TFont>()), constraints_(std::make_unique<TSizeConstraints>()) {
     windowProc_ = [this](TMessage& m) { WndProc(m); };
+    constraints_->OnChange = [this](TObject*) { SetBounds(left_, top_, width_, height_); };
     font_->OnChange = [this](TObject* sender) { FontChanged(sender); };
 }
 
@@ -341,6 +346,7 @@ void TControl::SetParent(TWinControl* AParent) {
         if (p == this) throw EInvalidOperation("A control cannot have one of its own children as its parent");
     if (parent_) parent_->RemoveControl(this);
     if (AParent) AParent->InsertControl(this);
+    UpdateAnchorRules();
 }
 
 void TControl::SetLeft(int value) { SetBounds(value, top_, width_, height_); }
@@ -349,12 +355,14 @@ void TControl::SetWidth(int value) { SetBounds(left_, top_, value, height_); }
 void TControl::SetHeight(int value) { SetBounds(left_, top_, width_, value); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    ConstrainSize(AWidth, AHeight);
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
     InvalidateControl(visible_, false);
     left_ = ALeft;
     top_ = ATop;
     width_ = AWidth;
     height_ = AHeight;
+    UpdateAnchorRules();
     Invalidate();
     RequestAlign();
     if (!Loading()) Resize();
@@ -390,6 +398,7 @@ void TControl::SetAlign(TAlign value) {
     if (align_ == value) return;
     TAlign old = align_;
     align_ = value;
+    FollowAlignAnchors(old);
     // Turning a bar from horizontal to vertical (or back) swaps its width and height.
     auto horizontal = [](TAlign a) { return a == alTop || a == alBottom; };
     auto vertical = [](TAlign a) { return a == alLeft || a == alRight; };
@@ -771,7 +780,7 @@ void TControl::CMParentShowHintChanged(TMessage&) {
 
 void TControl::CMHitTest(TMessage& m) { m.Result = HTCLIENT; }
 
-void TControl::Loaded() { TComponent::Loaded(); }
+void TControl::Loaded() { TComponent::Loaded(); UpdateAnchorRules(); }
 
 // ---- TWinControl ----
 
@@ -1084,6 +1093,7 @@ void TWinControl::AlignControl(TControl* AControl) {
 void TWinControl::AdjustClientRect(TRect&) const {}
 
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
+    AnchorControls(AControl);
     bool work = std::any_of(controls_.begin(), controls_.end(), [](TControl* c) { return c->align_ != alNone; });
     if (!work) return;
     AdjustClientRect(Rect);
@@ -1179,12 +1189,14 @@ TPoint TWinControl::ClientOrigin() const {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
+    ConstrainSize(AWidth, AHeight);
+    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return KeepWindowInConstraints();
     bool resized = AWidth != width_ || AHeight != height_;
     left_ = ALeft;
     top_ = ATop;
     width_ = AWidth;
     height_ = AHeight;
+    UpdateAnchorRules();
     if (handle_ && !IsIconic(handle_)) {
         TRect want = Bounds(ALeft, ATop, AWidth, AHeight);
         if (GetWindowBounds(handle_) != want)

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/Layout.h"
 #include "controls/Menus.h"
 #include "core/ClassBuilder.h"
 #include "core/Component.h"
@@ -40,6 +41,9 @@ class TCustomForm;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 VCL_ENUM_TYPE(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient")
+// The anchors an alignment implies (alNone: left and top; alTop: left, top and right ...). A
+// control's Anchors are stored in a form file only when they differ from these.
+TAnchors AnchorAlign(TAlign align);
 
 enum TControlStyleFlag {
     csAcceptsControls,
@@ -206,6 +210,14 @@ public:
     // Alignment
     TAlign Align() const { return align_; }
     void SetAlign(TAlign value);
+    // Anchors and size limits (rules in controls/Layout.h; code in Layout.cpp)
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors value);
+    TSizeConstraints* Constraints() const { return constraints_.get(); }
+    void SetConstraints(TSizeConstraints* value);
+    // Scales position, size, size limits and an own font by M / D (a form read at another pixel
+    // density); a windowed control scales its children too.
+    virtual void ChangeScale(int M, int D);
 
     // Visibility and state
     bool Visible() const { return visible_; }
@@ -303,7 +315,7 @@ public:
 
     // Adds publishable properties of TControl to a descendant's description, by name, with the
     // defaults of the class library (a default may be overridden with PublishProp(b, name, def)).
-    // Names: Align, Caption, Color, DragCursor, DragMode, Enabled, Font, HelpContext, ParentColor,
+    // Names: Align, Anchors, Caption, Constraints, Color, DragCursor, DragMode, Enabled, Font, HelpContext, ParentColor,
     // ParentFont, ParentShowHint, PopupMenu, ShowHint, Text, Visible, and the events OnClick,
     // OnDblClick, OnDragDrop, OnDragOver, OnEndDrag, OnMouseDown, OnMouseMove, OnMouseUp,
     // OnResize, OnStartDrag.
@@ -345,6 +357,13 @@ protected:
     bool IsColorStored() const { return !parentColor_; }
     bool IsFontStored() const { return !parentFont_; }
     bool IsShowHintStored() const { return !parentShowHint_; }
+    bool IsAnchorsStored() const { return anchors_ != AnchorAlign(align_); }
+    // Bounds a size by Constraints (the first step of SetBounds).
+    void ConstrainSize(int& width, int& height) const;
+    // Takes the distances Anchors keep, against the parent's client size now.
+    void UpdateAnchorRules();
+    // Called by SetAlign: anchors implied by the old alignment follow the new one.
+    void FollowAlignAnchors(TAlign oldAlign);
 
     // Message handlers
     void WMLButtonDown(TMessage& m);
@@ -386,6 +405,12 @@ protected:
     TDragMode dragMode_ = dmManual;
     TCursor dragCursor_ = crDrag;
     TWndMethod windowProc_;
+    TAnchors anchors_{akLeft, akTop};
+    TPoint anchorRules_;
+    TPoint originalParentSize_;
+    bool anchorMove_ = false;  // placed by its anchors: the rules stay as they are
+    bool anchorsRead_ = false; // Anchors came from the form file being read
+    std::unique_ptr<TSizeConstraints> constraints_;
     // Turns false when the control is destroyed: a handler that fires user events checks it
     // before touching the control again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -482,6 +507,7 @@ public:
     void DefaultHandler(TMessage& message) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void Loaded() override;
+    void ChangeScale(int M, int D) override;
 
     // Keyboard
     virtual void KeyDown(WORD& Key, TShiftState Shift);
@@ -513,6 +539,10 @@ protected:
     // Moves the children into place by their Align, within Rect (the client area).
     virtual void AlignControls(TControl* AControl, TRect& Rect);
     virtual void AdjustClientRect(TRect& Rect) const;
+    // Places the children that are not aligned by their Anchors (part of AlignControls).
+    void AnchorControls(TControl* AControl);
+    // Puts the window back to the control's bounds when it was sized beyond Constraints.
+    void KeepWindowInConstraints();
     void AlignControl(TControl* AControl);
     // Paints the control's own content on DC (the default leaves what the erase put there).
     virtual void PaintWindow(HDC DC);
@@ -635,6 +665,9 @@ protected:
 template <class C> void TControl::PublishProp(ClassBuilder<C>& b, std::string_view n) {
     using T = TControl;
     if (n == "Align") b.Prop("Align", &T::Align, &T::SetAlign, alNone);
+    else if (n == "Anchors")
+        b.Prop("Anchors", &T::Anchors, &T::SetAnchors).Stored([](const C& c) { return c.IsAnchorsStored(); });
+    else if (n == "Constraints") b.Prop("Constraints", &T::Constraints, &T::SetConstraints);
     else if (n == "Caption") b.Prop("Caption", &T::Caption, &T::SetCaption, std::string());
     else if (n == "Text") b.Prop("Text", &T::Text, &T::SetText, std::string());
     else if (n == "Color")

@@ -27,6 +27,7 @@ const TClassInfo& TPanel::StaticClassInfo() {
         ClassBuilder<TPanel> b("TPanel");
         PublishProps(b, {"Align"});
         b.Prop("Alignment", &P::Alignment, &P::SetAlignment, taCenter);
+        b.Prop("AutoSize", &P::AutoSize, &P::SetAutoSize, false);
         b.Prop("BevelInner", &P::BevelInner, &P::SetBevelInner, bvNone);
         b.Prop("BevelOuter", &P::BevelOuter, &P::SetBevelOuter, bvRaised);
         b.Prop("BevelWidth", &P::BevelWidth, &P::SetBevelWidth, 1);

@@ -49,11 +49,20 @@ public:
     // The width of the frame Paint draws inside the client area: both bevels and the border band.
     int FrameSize() const;
 
+    // With AutoSize the panel sizes itself to its children whenever they are placed: its client
+    // area reaches the right-most (bottom-most) visible child that is not aligned, plus the margin
+    // the left-most (top-most) one keeps from the left (top). Aligned children follow the panel
+    // and do not count; without children the size stays. Code in PanelAutoSize.cpp.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool value);
+
 protected:
     void Paint() override;
     void CreateParams(TCreateParams& Params) override;
     // Children align inside the bevels and the border band.
     void AdjustClientRect(TRect& Rect) const override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void FitChildren();
     void CMTextChanged(TMessage& m);
     void CMBorderChanged(TMessage& m);
 
@@ -65,6 +74,7 @@ private:
     TBorderStyle borderStyle_ = bsNone;
     bool fullRepaint_ = true;
     bool locked_ = false;
+    bool autoSize_ = false;
 };
 
 class TPanel : public TCustomPanel {

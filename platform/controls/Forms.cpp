@@ -46,6 +46,7 @@ const TClassInfo& TForm::StaticClassInfo() {
         b.Prop("Height", &TControl::Height, &TControl::SetHeight).Stored([](const TForm&) { return false; });
         b.Prop("ActiveControl", &F::ActiveControl, &F::SetActiveControl);
         PublishProps(b, {"Align"});
+        b.Prop("AutoScroll", &F::AutoScroll, &F::SetAutoScroll, true);
         b.Prop("BorderIcons", &F::BorderIcons, &F::SetBorderIcons,
                TBorderIcons{biSystemMenu, biMinimize, biMaximize});
         b.Prop("BorderStyle", &F::BorderStyle, &F::SetBorderStyle, bsSizeable);
@@ -55,9 +56,15 @@ const TClassInfo& TForm::StaticClassInfo() {
         PublishProp(b, "Color", clBtnFace);
         PublishProps(b, {"Ctl3D", "Enabled", "Font"});
         b.Prop("FormStyle", &F::FormStyle, &F::SetFormStyle, fsNormal);
+        PublishProps(b, {"HelpContext"});
+        b.Prop("HelpFile", &F::HelpFile, &F::SetHelpFile, std::string());
+        b.Prop("Icon", &F::Icon, &F::SetIcon);
         b.Prop("KeyPreview", &F::KeyPreview, &F::SetKeyPreview, false);
+        // Always written, as the class library writes it.
+        b.Prop("OldCreateOrder", &F::OldCreateOrder, &F::SetOldCreateOrder);
         PublishProps(b, {"ParentFont", "PopupMenu"});
         b.Prop("Position", &F::Position, &F::SetPosition, poDesigned);
+        b.Prop("Scaled", &F::Scaled, &F::SetScaled, true);
         PublishProps(b, {"ShowHint"});
         PublishProp(b, "Visible", 0);
         b.Prop("WindowState", &F::WindowState, &F::SetWindowState, wsNormal);
@@ -75,6 +82,8 @@ const TClassInfo& TForm::StaticClassInfo() {
         b.Event<TNotifyEvent>("OnPaint", &F::OnPaint);
         PublishProps(b, {"OnResize"});
         b.Event<TNotifyEvent>("OnShow", &F::OnShow);
+        // After the events, as the class library writes it (TextHeight follows, from DefineProperties).
+        b.Prop("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch);
         return b.Build();
     }();
     return info;
@@ -83,7 +92,9 @@ static TClassRegistration registerForm(TForm::StaticClassInfo());
 
 // ---- TCustomForm ----
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), canvas_(std::make_unique<TControlCanvas>()) {
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TWinControl(AOwner), pixelsPerInch_(Screen ? Screen->PixelsPerInch() : 96),
+      canvas_(std::make_unique<TControlCanvas>()) {
     canvas_->SetControl(this);
     controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     left_ = 0;
@@ -200,7 +211,7 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::ApplyPosition() {
-    if (position_ == poScreenCenter) {
+    if (position_ == poScreenCenter || position_ == poDesktopCenter) {
         int x = (GetSystemMetrics(SM_CXSCREEN) - width_) / 2;
         int y = (GetSystemMetrics(SM_CYSCREEN) - height_) / 2;
         SetBounds(std::max(0, x), std::max(0, y), width_, height_);
@@ -226,6 +237,7 @@ void TCustomForm::CMVisibleChanged(TMessage& m) {
 }
 
 void TCustomForm::Loaded() {
+    ScaleToScreen();
     TWinControl::Loaded();
     if (!created_) {
         created_ = true;

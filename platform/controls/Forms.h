@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/Controls.h"
+#include "graphics/Icon.h"
 
 namespace vcl {
 
@@ -24,8 +25,10 @@ using TBorderIcons = TSet<TBorderIcon>;
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 VCL_ENUM_TYPE(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
 
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
-VCL_ENUM_TYPE(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter")
+// poDesktopCenter centres on the whole desktop, which is the one screen here.
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter };
+VCL_ENUM_TYPE(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+              "poDesktopCenter")
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 VCL_ENUM_TYPE(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
@@ -91,11 +94,35 @@ public:
     // Tells the active control to end any mode it is in (CM_CANCELMODE with Sender in LParam).
     void SendCancelMode(TControl* Sender);
 
+    // What the class library's form files carry (FormScaling.cpp). PixelsPerInch is the density
+    // the form was designed at (the screen's for a form made in code); when a form file's differs
+    // from the screen's and Scaled is on, Loaded scales the form's client size, font and controls
+    // by the ratio of the two and PixelsPerInch becomes the screen's. TextHeight is the height of
+    // the form font's text: the value read, else measured.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int value);
+    int TextHeight() const;
+    void SetTextHeight(int value);
+    bool Scaled() const { return scaled_; }
+    void SetScaled(bool value) { scaled_ = value; }
+    // Kept for form files: whether OnCreate ran after the constructors of a derived form class.
+    bool OldCreateOrder() const { return oldCreateOrder_; }
+    void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
+    // Kept for form files (a form has no scroll bars here).
+    bool AutoScroll() const { return autoScroll_; }
+    void SetAutoScroll(bool value) { autoScroll_ = value; }
+    const std::string& HelpFile() const { return helpFile_; }
+    void SetHelpFile(const std::string& value) { helpFile_ = value; }
+    // The form's icon, kept for form files (written only when the form has one).
+    TIcon* Icon() const { return icon_.get(); }
+    void SetIcon(TIcon* value) { icon_->Assign(value); }
+
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
     TCanvas* Canvas() const { return canvas_.get(); }
 
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void DefineProperties(TFiler& Filer) override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -123,6 +150,8 @@ protected:
     void SetWindowFocus();
     void CloseModal();
     void ApplyPosition();
+    // Scales a form read at another pixel density to the screen's (see PixelsPerInch).
+    void ScaleToScreen();
 
     void WMClose(TMessage& m);
     void WMActivate(TMessage& m);
@@ -140,6 +169,13 @@ protected:
     bool active_ = false;
     bool keyPreview_ = false;
     bool created_ = false;
+    int pixelsPerInch_;
+    int textHeight_ = 0; // 0: measure
+    bool scaled_ = true;
+    bool oldCreateOrder_ = false;
+    bool autoScroll_ = true;
+    std::string helpFile_;
+    std::unique_ptr<TIcon> icon_ = std::make_unique<TIcon>();
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;
     int focusChangeCount_ = 0;

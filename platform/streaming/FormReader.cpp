@@ -167,8 +167,8 @@ private:
 
 class TFormReader {
 public:
-    TFormReader(std::string_view text, TComponent* owner, TComponent* fill)
-        : lex_(text), owner_(owner), root_(fill), filling_(fill != nullptr) {}
+    TFormReader(std::string_view text, TComponent* owner, TComponent* fill, const TReadOptions& options)
+        : lex_(text), owner_(owner), root_(fill), filling_(fill != nullptr), onError_(options.OnError) {}
 
     TComponent* Read() {
         try {
@@ -348,7 +348,37 @@ private:
         const std::string path(tok_.Text);
         Advance();
         Expect(TFormToken::Equals);
+        errorKind_ = TReadErrorKind::BadValue;
+        if (!onError_) {
+            ReadPropertyValue(comp, path, line, column, depth);
+            return;
+        }
+        // With a handler, a property that fails may be skipped: the value is read again from its
+        // start, only to pass over it.
+        const TFormLexer lexAtValue = lex_;
+        const TFormTokenData tokAtValue = tok_;
+        try {
+            ReadPropertyValue(comp, path, line, column, depth);
+        } catch (const EReadError& e) {
+            TReadPropertyError error{errorKind_, line,           column, comp->Name(), comp->ClassName(),
+                                     path,       e.Message()};
+            bool handled = false;
+            onError_(error, handled);
+            if (!handled) throw;
+            lex_ = lexAtValue;
+            tok_ = tokAtValue;
+            std::vector<TFormTokenData> skipped;
+            GatherValue(skipped, depth);
+        }
+    }
 
+    // A property error of the given kind (what an error handler is told).
+    [[noreturn]] void PropertyError(TReadErrorKind kind, int line, int column, const std::string& message) {
+        errorKind_ = kind;
+        ThrowReadError(line, column, message);
+    }
+
+    void ReadPropertyValue(TComponent* comp, const std::string& path, int line, int column, int depth) {
         // Dotted names walk through owned persistents: Font.Height sets Height of the Font object.
         TObject* target = comp;
         std::string_view rest = path;
@@ -356,7 +386,8 @@ private:
             std::string_view part = rest.substr(0, dot);
             const TPropInfo* p = FindProp(target, part);
             if (!p || p->PropType->Kind != TTypeKind::Class || p->IsComponentReference() || !p->GetObj)
-                ThrowReadError(line, column, "unknown property " + Quoted(path) + " of " + comp->ClassName());
+                PropertyError(TReadErrorKind::UnknownProperty, line, column,
+                              "unknown property " + Quoted(path) + " of " + comp->ClassName());
             TObject* next = nullptr;
             Guard(line, column, "cannot read", path, [&] { next = GetObjectProp(target, *p); });
             if (!next)
@@ -374,7 +405,8 @@ private:
         if (persistent)
             Guard(line, column, "cannot read", path, [&] { persistent->DefineProperties(filer); });
         if (!filer.Found)
-            ThrowReadError(line, column, "unknown property " + Quoted(path) + " of " + comp->ClassName());
+            PropertyError(TReadErrorKind::UnknownProperty, line, column,
+                          "unknown property " + Quoted(path) + " of " + comp->ClassName());
         ReadDefinedValue(filer, path, depth);
     }
 
@@ -478,7 +510,8 @@ private:
                           std::to_string(type.MinValue) + ".." + std::to_string(type.MaxValue) + ")");
             } else if (tok_.Kind == TFormToken::Ident && type.IdentToInt) {
                 if (!type.IdentToInt(tok_.Text, value))
-                    Error(Quoted(tok_.Text) + " is not a value of " + type.Name + " for " + Quoted(path));
+                    PropertyError(TReadErrorKind::UnknownValue, tok_.Line, tok_.Column,
+                                  Quoted(tok_.Text) + " is not a value of " + type.Name + " for " + Quoted(path));
             } else {
                 WrongType(p, path, "integer");
             }
@@ -490,7 +523,8 @@ private:
             if (tok_.Kind != TFormToken::Ident) WrongType(p, path, "identifier");
             int value = type.EnumValue(tok_.Text);
             if (value < 0)
-                Error(Quoted(tok_.Text) + " is not a value of " + type.Name + " for " + Quoted(path));
+                PropertyError(TReadErrorKind::UnknownValue, tok_.Line, tok_.Column,
+                              Quoted(tok_.Text) + " is not a value of " + type.Name + " for " + Quoted(path));
             Advance();
             Guard(line, column, "cannot set", path, [&] { SetOrdProp(target, p, value); });
             return;
@@ -507,7 +541,8 @@ private:
                 if (tok_.Kind != TFormToken::Ident) Expected("set member");
                 int member = type.CompType ? type.CompType->EnumValue(tok_.Text) : -1;
                 if (member < 0 || member > 63)
-                    Error(Quoted(tok_.Text) + " is not a member of " + type.Name + " for " + Quoted(path));
+                    PropertyError(TReadErrorKind::UnknownValue, tok_.Line, tok_.Column,
+                                  Quoted(tok_.Text) + " is not a member of " + type.Name + " for " + Quoted(path));
                 bits |= uint64_t{1} << member;
                 Advance();
             }
@@ -626,6 +661,8 @@ private:
     std::vector<ReadEntry> read_;
     std::vector<TComponent*> created_;
     std::vector<Fixup> fixups_;
+    TReaderErrorEvent onError_;
+    TReadErrorKind errorKind_ = TReadErrorKind::BadValue;
     std::unordered_map<const TClassInfo*, TPropIndex> propIndex_;
     const TClassInfo* lastClass_ = nullptr;
     TPropIndex* lastProps_ = nullptr;
@@ -641,13 +678,21 @@ std::string ReadAll(TStream& stream) {
 
 } // namespace
 
-TComponent* ReadComponentFromText(std::string_view text, TComponent* owner) {
-    return TFormReader(text, owner, nullptr).Read();
+TReaderErrorEvent SkipUnknownProperties(std::vector<TReadPropertyError>& skipped) {
+    return [&skipped](const TReadPropertyError& error, bool& handled) {
+        if (error.Kind != TReadErrorKind::UnknownProperty && error.Kind != TReadErrorKind::UnknownValue) return;
+        skipped.push_back(error);
+        handled = true;
+    };
 }
 
-TComponent* ReadComponentFromText(std::string_view text, TComponent* root, TFillRoot) {
+TComponent* ReadComponentFromText(std::string_view text, TComponent* owner, const TReadOptions& options) {
+    return TFormReader(text, owner, nullptr, options).Read();
+}
+
+TComponent* ReadComponentFromText(std::string_view text, TComponent* root, TFillRoot, const TReadOptions& options) {
     if (!root) throw EReadError("no component to fill");
-    return TFormReader(text, nullptr, root).Read();
+    return TFormReader(text, nullptr, root, options).Read();
 }
 
 TComponent* ReadComponent(TStream& stream, TComponent* owner) {
@@ -657,9 +702,9 @@ TComponent* ReadComponent(TStream& stream, TComponent* root, TFillRoot) {
     return ReadComponentFromText(ReadAll(stream), root, fillRoot);
 }
 
-TComponent* ReadComponentFromFile(const std::string& fileName, TComponent* owner) {
+TComponent* ReadComponentFromFile(const std::string& fileName, TComponent* owner, const TReadOptions& options) {
     TFileStream stream(fileName, fmOpenRead);
-    return ReadComponent(stream, owner);
+    return ReadComponentFromText(ReadAll(stream), owner, options);
 }
 TComponent* ReadComponentFromFile(const std::string& fileName, TComponent* root, TFillRoot) {
     TFileStream stream(fileName, fmOpenRead);

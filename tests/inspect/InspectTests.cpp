@@ -83,7 +83,11 @@ TEST_F(InspectTest, ListsEachComponentThroughItsPropertyEditors) {
     EXPECT_EQ(ListingOf(run.Out, "Styler1: TKIVWindow2000style"), styler) << run.Out;
     // The form first, its components after it; a property of the platform's own classes.
     EXPECT_EQ(run.Out.rfind("Form1: TForm\n", 0), 0u) << run.Out;
-    EXPECT_NE(run.Out.find("  Caption        Styled\n"), std::string::npos) << run.Out;
+    const std::vector<std::string> form = ListingOf(run.Out, "Form1: TForm");
+    const auto isCaption = [](const std::string& l) {
+        return l.starts_with("  Caption ") && l.ends_with(" Styled") && l.find_first_not_of(' ', 9) == l.size() - 6;
+    };
+    EXPECT_NE(std::find_if(form.begin(), form.end(), isCaption), form.end()) << run.Out;
     EXPECT_LT(run.Out.find("Edit1: TEdit"), run.Out.find("Styler1: TKIVWindow2000style"));
 }
 
@@ -97,6 +101,34 @@ TEST_F(InspectTest, EditRunsTheEditorsDialog) {
                              "  | The latest version of this component can be found on my homepage at:\n",
                              "  | Good luck with your programming!\n", "  answered OK\n", "  About = (About)\n"})
         EXPECT_NE(box.find(line), std::string::npos) << line << "\n" << box;
+}
+
+TEST_F(InspectTest, SkipUnknownListsWhatALaterVersionWroteAndReadsTheRest) {
+    dir.Write("later.dfm", "object Form1: TForm\n"
+                           "  Caption = 'Later'\n"
+                           "  Position = poOwnerFormCenter\n"
+                           "  object Edit1: TEdit\n"
+                           "    Left = 8\n"
+                           "    ExplicitLeft = 8\n"
+                           "    Top = 12\n"
+                           "  end\n"
+                           "end\n");
+    const ToolRun strict = Inspect(dir, "later.dfm");
+    EXPECT_EQ(strict.Status, 1);
+    EXPECT_NE(strict.Err.find("inspect: later.dfm: line 3, column "), std::string::npos) << strict.Err;
+    EXPECT_NE(strict.Err.find("poOwnerFormCenter"), std::string::npos) << strict.Err;
+
+    const ToolRun run = Inspect(dir, "--skip-unknown later.dfm");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const std::vector<std::string> skipped = {"  line 3: Form1.Position (unknown value)",
+                                              "  line 6: Edit1.ExplicitLeft (unknown property)"};
+    EXPECT_EQ(ListingOf(run.Out, "Skipped:"), skipped) << run.Out;
+    const std::vector<std::string> edit = ListingOf(run.Out, "Edit1: TEdit");
+    const auto isTop12 = [](const std::string& l) {
+        return l.starts_with("  Top ") && l.ends_with(" 12") && l.find_first_not_of(' ', 5) == l.size() - 2;
+    };
+    EXPECT_NE(std::find_if(edit.begin(), edit.end(), isTop12), edit.end()) << run.Out;
 }
 
 TEST_F(InspectTest, BadInputGivesOneLineNamingTheFileAndExitStatusOne) {

@@ -154,7 +154,10 @@ const char* FormText = R"(object Form1: TForm
   Caption = 'Menus'
   ClientHeight = 100
   ClientWidth = 200
+  OldCreateOrder = False
   PopupMenu = PopupMenu1
+  PixelsPerInch = 96
+  TextHeight = 13
   object PopupMenu1: TPopupMenu
     AutoPopup = False
     object N1: TMenuItem
