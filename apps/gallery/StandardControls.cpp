@@ -1,7 +1,10 @@
 // The class library's standard controls in a settings window read from a form file: check boxes
 // (one three-state), radio buttons in a group box, a radio group in two columns, a scroll bar with
-// a static text naming it, a bevel, shapes, an image, a group of speed buttons and bitmap buttons
-// of two kinds. The steps use them by pointer and keys, then disable the options.
+// a static text naming it, a bevel, shapes, an image, a group of speed buttons, a title edit with
+// its hint, a notes memo and bitmap buttons of two kinds. The file is written the way a real
+// application's dialog is (PixelsPerInch, TextHeight, OldCreateOrder, anchors). The steps use the
+// controls by pointer and keys, tab into the edit and the memo, show the edit's hint, then disable
+// the options.
 #include <memory>
 #include <string>
 
@@ -18,8 +21,12 @@ const char* const settingsForm = R"(object StandardSettings: TForm
   Top = 0
   BorderStyle = bsDialog
   Caption = 'Standard controls'
-  ClientHeight = 245
+  ClientHeight = 345
   ClientWidth = 470
+  OldCreateOrder = False
+  ShowHint = True
+  PixelsPerInch = 96
+  TextHeight = 13
   object Editing: TGroupBox
     Left = 10
     Top = 8
@@ -179,21 +186,59 @@ const char* const settingsForm = R"(object StandardSettings: TForm
     Caption = 'B'
     Flat = True
   end
+  object TitleLabel: TLabel
+    Left = 10
+    Top = 206
+    Width = 40
+    Height = 13
+    Caption = 'Tit&le:'
+    FocusControl = TitleEdit
+  end
+  object TitleEdit: TEdit
+    Left = 60
+    Top = 202
+    Width = 400
+    Height = 21
+    Anchors = [akLeft, akTop, akRight]
+    Hint = 'Document title|The title printed on the first page'
+    TabOrder = 4
+  end
+  object NotesLabel: TLabel
+    Left = 10
+    Top = 234
+    Width = 40
+    Height = 13
+    Caption = 'Note&s:'
+    FocusControl = NotesMemo
+  end
+  object NotesMemo: TMemo
+    Left = 60
+    Top = 230
+    Width = 400
+    Height = 66
+    Anchors = [akLeft, akTop, akRight, akBottom]
+    Lines.Strings = (
+      'Notes wrap at the blanks between words when a line is longer than the memo is wide.')
+    ScrollBars = ssVertical
+    TabOrder = 5
+  end
   object OkButton: TBitBtn
     Left = 290
-    Top = 208
+    Top = 308
     Width = 80
     Height = 27
-    TabOrder = 4
+    Anchors = [akRight, akBottom]
+    TabOrder = 6
     Kind = bkOK
   end
   object CancelButton: TBitBtn
     Left = 380
-    Top = 208
+    Top = 308
     Width = 80
     Height = 27
+    Anchors = [akRight, akBottom]
     Caption = 'Cancel'
-    TabOrder = 5
+    TabOrder = 7
     Kind = bkCancel
   end
 end
@@ -277,6 +322,43 @@ void AddStandardControls(GalleryForm& g) {
                            g.SetStatus("Flat speed button under the pointer");
                        },
                        area("Bold")});
+    // Tab from the scroll bar reaches the title edit (the next in tab order): its caret shows and
+    // the typing lands there; Tab again reaches the memo.
+    g.steps.push_back({"standard-tab-to-title", [&g, form] {
+                           Desktop().MoveMouse(5, 590);
+                           Find<TWinControl>(form(), "Zoom")->SetFocus();
+                           Desktop().PressKey(VK_TAB);
+                           Desktop().ReleaseKey(VK_TAB);
+                           Application->ProcessMessages();
+                           Desktop().TypeText("Quarterly report");
+                           g.SetStatus("Tab from the scroll bar to the title, typed into");
+                       },
+                       area("TitleEdit")});
+    g.steps.push_back({"standard-tab-to-notes", [&g] {
+                           Desktop().PressKey(VK_TAB);
+                           Desktop().ReleaseKey(VK_TAB);
+                           Application->ProcessMessages();
+                           Desktop().PressKey(VK_END, {ssCtrl});
+                           Desktop().ReleaseKey(VK_END);
+                           Desktop().TypeText(" Tab moved here from the title.");
+                           g.SetStatus("Tab again: the notes memo, typed into");
+                       },
+                       area("NotesMemo")});
+    // The pointer rests on the title edit for the hint pause (the desktop clock moved on): the
+    // hint window shows the short part below the pointer, the status line the long part.
+    g.steps.push_back({"standard-title-hint", [&g, form] {
+                           const TPoint over = GalleryForm::ScreenPoint(Find<TControl>(form(), "TitleEdit"), 60, 10);
+                           Desktop().MoveMouse(over.X, over.Y);
+                           Application->ProcessMessages();
+                           Desktop().AdvanceClock(static_cast<unsigned>(Application->HintPause()));
+                           Application->ProcessMessages();
+                           g.SetStatus("Hint: " + Application->Hint());
+                       },
+                       [form] {
+                           TRect r = GalleryForm::ScreenRect(Find<TControl>(form(), "TitleEdit"));
+                           r.Bottom += 40; // the hint window opens below the pointer
+                           return r;
+                       }});
     g.steps.push_back({"standard-disabled", [&g, form] {
                            Desktop().MoveMouse(5, 590);
                            for (const char* name : {"Editing", "Encoding", "Zoom", "ZoomLabel", "AlignCenter",
