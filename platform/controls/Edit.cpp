@@ -47,6 +47,7 @@ const TClassInfo& TEdit::StaticClassInfo() {
         using E = TCustomEdit;
         ClassBuilder<TEdit> b("TEdit");
         b.Prop("AutoSelect", &E::AutoSelect, &E::SetAutoSelect, true);
+        b.Prop("AutoSize", &E::AutoSize, &E::SetAutoSize, true);
         PublishProp(b, "Color", clWindow);
         PublishProps(b, {"Ctl3D", "Enabled", "Font", "HelpContext"});
         b.Prop("HideSelection", &E::HideSelection, &E::SetHideSelection, true);
@@ -541,6 +542,7 @@ void TCustomEdit::WMSize(TMessage& m) {
 void TCustomEdit::CMFontChanged(TMessage& m) {
     TCustomControl::CMFontChanged(m);
     Relayout();
+    AdjustHeight();
     if (caretMade_ && HandleAllocated() && GetCaretOwner() == Handle()) {
         CreateCaret(Handle(), nullptr, 1, lineHeight_);
         UpdateCaret();
@@ -564,6 +566,24 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 void TCustomEdit::CMCtl3DChanged(TMessage& m) {
     TCustomControl::CMCtl3DChanged(m);
     if (HandleAllocated()) RecreateWnd();
+    AdjustHeight();
+}
+
+void TCustomEdit::SetAutoSize(bool value) {
+    if (autoSize_ == value) return;
+    autoSize_ = value;
+    AdjustHeight();
+}
+
+void TCustomEdit::Loaded() {
+    TCustomControl::Loaded();
+    AdjustHeight();
+}
+
+void TCustomEdit::AdjustHeight() {
+    if (!autoSize_ || MultiLine() || ComponentState().Contains(csLoading)) return;
+    const int border = Ctl3D() ? 8 : 6;
+    if (Height() != lineHeight_ + border) SetHeight(lineHeight_ + border);
 }
 
 // ---- Painting ----

@@ -24,6 +24,12 @@ public:
     explicit TCustomEdit(TComponent* AOwner);
     ~TCustomEdit() override;
 
+    // A one-line field's height follows its font: the font's line height and the border (8 pixels
+    // with the sunken edge, 6 with the flat frame), set when the font or the edge changes, when
+    // AutoSize is turned on and after a form file is read. A height the program sets stays until
+    // then. Many-line fields never size themselves.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool value);
     // Entering the field by the keyboard selects all of it, so that typing replaces the value.
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool value) { autoSelect_ = value; }
@@ -83,6 +89,7 @@ protected:
     // The sunken edge (a one-pixel frame without Ctl3D) is non-client area, as the system's own
     // edit control has it: painting the client area never paints over the frame.
     void CreateParams(TCreateParams& Params) override;
+    void Loaded() override;
     virtual void Change();
 
     // Many-line fields (TMemo) turn these on.
@@ -137,10 +144,12 @@ private:
     int Advance(char32_t c) const; // a character's width (text is the sum of its characters')
     void UpdateCaret();
     void MoveVertically(int lines, bool extend);
+    void AdjustHeight();
 
     TEditText text_;
     std::unique_ptr<TMemoryCanvas> measure_; // measures text in the field's font, handle or not
     mutable std::unordered_map<char32_t, int> advances_; // per character, for the font measured
+    bool autoSize_ = true;
     bool autoSelect_ = true;
     bool hideSelection_ = true;
     int maxLength_ = 0;

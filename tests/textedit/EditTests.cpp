@@ -208,3 +208,47 @@ TEST_F(TextEditTest, EditRoundTripsThroughAFormFile) {
     EXPECT_NE(written.find("    PasswordChar = '*'\n"), std::string::npos) << written;
     EXPECT_NE(written.find("    HideSelection = False\n"), std::string::npos) << written;
 }
+
+// AutoSize: the one-line field's height is its font's line height and its border, taken when the
+// font or the edge changes and after a form file is read; a field without AutoSize and a memo keep
+// the height they were given.
+TEST_F(TextEditTest, AutoSizeFollowsTheFontAndTheEdge) {
+    FieldForm<TEdit> f("Wg", 200, 40);
+    const int before = f.field->Height();
+    EXPECT_EQ(before, 40) << "a height the program sets stays until the font or the edge changes";
+
+    f.field->Font()->SetHeight(-24);
+    TMemoryCanvas measure;
+    measure.Get()->Font->Assign(f.field->Font());
+    const int line = measure.Get()->TextHeight("Wg");
+    EXPECT_EQ(f.field->Height(), line + 8);
+    f.field->SetCtl3D(false);
+    EXPECT_EQ(f.field->Height(), line + 6);
+
+    f.field->SetAutoSize(false);
+    f.field->SetHeight(50);
+    f.field->Font()->SetHeight(-11);
+    EXPECT_EQ(f.field->Height(), 50);
+
+    FieldForm<TMemo> m("Wg", 200, 80);
+    m.field->Font()->SetHeight(-24);
+    EXPECT_EQ(m.field->Height(), 80);
+
+    const std::string text = "object Form1: TForm\n"
+                             "  object Sized: TEdit\n"
+                             "    Height = 60\n"
+                             "  end\n"
+                             "  object Fixed: TEdit\n"
+                             "    Height = 60\n"
+                             "    AutoSize = False\n"
+                             "  end\n"
+                             "end\n";
+    std::unique_ptr<TComponent> form(ReadComponentFromText(text, nullptr));
+    auto* sized = dynamic_cast<TEdit*>(form->FindComponent("Sized"));
+    auto* fixed = dynamic_cast<TEdit*>(form->FindComponent("Fixed"));
+    ASSERT_TRUE(sized && fixed);
+    measure.Get()->Font->Assign(sized->Font());
+    EXPECT_EQ(sized->Height(), measure.Get()->TextHeight("Wg") + 8);
+    EXPECT_EQ(fixed->Height(), 60);
+    EXPECT_NE(WriteComponentToText(form.get()).find("    AutoSize = False\n"), std::string::npos);
+}
