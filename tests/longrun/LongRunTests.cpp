@@ -59,9 +59,23 @@ void Report(const std::string& what, long cycles, const Reading& start, const Re
               << "  end:   " << end.Counts << ", resident " << end.ResidentKiB << " KiB" << std::endl;
 }
 
+// AddressSanitizer keeps freed memory in a quarantine of its own (hundreds of MiB), so resident
+// memory grows there without a leak; its leak checker judges memory in that build instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentIsMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentIsMeaningful = false;
+#else
+constexpr bool kResidentIsMeaningful = true;
+#endif
+#else
+constexpr bool kResidentIsMeaningful = true;
+#endif
+
 void ExpectFlat(const Reading& start, const Reading& end) {
     EXPECT_EQ(end.Counts, start.Counts);
-    EXPECT_LE(end.ResidentKiB - start.ResidentKiB, kResidentSlackKiB);
+    if (kResidentIsMeaningful) EXPECT_LE(end.ResidentKiB - start.ResidentKiB, kResidentSlackKiB);
 }
 
 // A form holding one of every component of the thirteen packages and of the library's own
