@@ -75,7 +75,9 @@ constexpr bool kResidentIsMeaningful = true;
 
 void ExpectFlat(const Reading& start, const Reading& end) {
     EXPECT_EQ(end.Counts, start.Counts);
-    if (kResidentIsMeaningful) EXPECT_LE(end.ResidentKiB - start.ResidentKiB, kResidentSlackKiB);
+    if (kResidentIsMeaningful) {
+        EXPECT_LE(end.ResidentKiB - start.ResidentKiB, kResidentSlackKiB);
+    }
 }
 
 // A form holding one of every component of the thirteen packages and of the library's own
