@@ -216,7 +216,20 @@ public:
                 return Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Out.find("window id") != std::string::npos;
             },
             nullptr, 10000);
-        if (!up) error_ = "openbox did not start";
+        if (!up) {
+            error_ = "openbox did not start";
+            return;
+        }
+        // Naming the check window comes early in its start: a window mapped before it answers
+        // map requests can stay unmapped. A probe window shown on the display proves it answers.
+        bool answers = false;
+        for (int attempt = 0; attempt < 3 && !answers; ++attempt) {
+            TChild probe({"xmessage", "-name", "kivwmprobe", "probe"}, {"DISPLAY=" + display_});
+            answers = WaitFor(
+                [] { return Run({"xdotool", "search", "--onlyvisible", "--classname", "kivwmprobe"}).Code == 0; },
+                nullptr, 5000);
+        }
+        if (!answers) error_ = "openbox does not map windows";
     }
     ~TXSession() {
         wm_.Stop();
