@@ -1,6 +1,7 @@
-// A private X display for a test: Xvfb (1024 x 768 x 24, a display number it picks itself) with
-// the openbox window manager, both ended when the session goes, on every path. Also the small
-// process helpers the tests drive the display with (xdotool, xprop, import, xclip).
+// A private X display for a test: Xvfb (1024 x 768 x 24, a display number it picks itself), or a
+// nested server whose size a test can change, with the openbox window manager, all ended when the
+// session goes, on every path. Also the small process helpers the tests drive the display with
+// (xdotool, xprop, import, xclip).
 #pragma once
 
 #include <fcntl.h>
@@ -155,8 +156,14 @@ inline TRunResult Run(const std::vector<std::string>& argv, const std::string& i
         r.Out.append(buf, static_cast<size_t>(n));
     }
     ::close(out[0]);
+    // Its output closes a moment before it can be reaped: wait for the exit up to the deadline.
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) != pid) {
+    pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+    while (reaped != pid && std::chrono::steady_clock::now() < deadline) {
+        ::poll(nullptr, 0, 1);
+        reaped = ::waitpid(pid, &status, WNOHANG);
+    }
+    if (reaped != pid) {
         // Still running past its time: end it.
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
@@ -179,35 +186,22 @@ inline bool WaitFor(const std::function<bool()>& done, const std::function<void(
 }
 
 // Xvfb and openbox on a display of their own. Ready() tells whether both came up; Error() why not.
+// A resizable session runs a nested server (Xephyr, which follows its window's size through
+// RandR) on an Xvfb of its own, so a test can change the display's size as a user would.
 class TXSession {
 public:
-    TXSession() {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            error_ = "no pipe for Xvfb's display number";
-            return;
+    enum class TKind { Fixed, Resizable };
+
+    explicit TXSession(TKind kind = TKind::Fixed) {
+        if (kind == TKind::Fixed) {
+            display_ = StartServer(server_, {"Xvfb", "-screen", "0", "1024x768x24"}, "Xvfb");
+        } else {
+            outer_ = StartServer(outerServer_, {"Xvfb", "-screen", "0", "1600x1200x24"}, "Xvfb");
+            if (outer_.empty()) return;
+            display_ = StartServer(server_, {"Xephyr", "-screen", "1024x768x24", "-resizeable"}, "Xephyr",
+                                   {"DISPLAY=" + outer_});
         }
-        // -displayfd: Xvfb picks a free display number and writes it once it accepts clients.
-        server_ = TChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                          "tcp", "-noreset"},
-                         {}, fds[1]);
-        ::close(fds[1]);
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 200) <= 0) continue;
-            char c[16];
-            const ssize_t n = ::read(fds[0], c, sizeof c);
-            if (n <= 0) break;
-            number.append(c, static_cast<size_t>(n));
-        }
-        ::close(fds[0]);
-        if (number.find('\n') == std::string::npos) {
-            error_ = "Xvfb did not start";
-            return;
-        }
-        display_ = ":" + number.substr(0, number.find('\n'));
+        if (display_.empty()) return;
         ::setenv("DISPLAY", display_.c_str(), 1);
         wm_ = TChild({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
         // The window manager is up once it names its check window on the root.
@@ -223,25 +217,74 @@ public:
         // Naming the check window comes early in its start: a window mapped before it answers
         // map requests can stay unmapped. A probe window shown on the display proves it answers.
         bool answers = false;
-        for (int attempt = 0; attempt < 3 && !answers; ++attempt) {
+        for (int attempt = 0; attempt < 5 && !answers; ++attempt) {
             TChild probe({"xmessage", "-name", "kivwmprobe", "probe"}, {"DISPLAY=" + display_});
             answers = WaitFor(
                 [] { return Run({"xdotool", "search", "--onlyvisible", "--classname", "kivwmprobe"}).Code == 0; },
-                nullptr, 5000);
+                nullptr, 2000);
         }
         if (!answers) error_ = "openbox does not map windows";
     }
     ~TXSession() {
         wm_.Stop();
         server_.Stop();
+        outerServer_.Stop();
     }
     bool Ready() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
     const std::string& Display() const { return display_; }
 
+    // Resizes a resizable session's display as a user resizing the nested server's window would;
+    // empty when done, else what went wrong.
+    std::string ResizeDisplay(int width, int height) const {
+        if (outer_.empty()) return "not a resizable session";
+        const std::vector<std::string> outer = {"env", "DISPLAY=" + outer_, "xdotool"};
+        std::vector<std::string> search = outer;
+        search.insert(search.end(), {"search", "--class", "Xephyr"});
+        const TRunResult ids = Run(search);
+        if (ids.Out.empty()) return "no Xephyr window (xdotool search: " + std::to_string(ids.Code) + ")";
+        std::vector<std::string> size = outer;
+        size.insert(size.end(), {"windowsize", "--sync", ids.Out.substr(0, ids.Out.find('\n')), std::to_string(width),
+                                 std::to_string(height)});
+        const TRunResult r = Run(size);
+        return r.Code == 0 ? std::string() : "xdotool windowsize: " + std::to_string(r.Code) + " " + r.Out;
+    }
+
 private:
+    // Starts an X server with -displayfd (it picks a free display number and writes it once it
+    // accepts clients); the display name, or empty with error_ set.
+    std::string StartServer(TChild& child, std::vector<std::string> argv, const std::string& name,
+                            const std::vector<std::string>& env = {}) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            error_ = "no pipe for " + name + "'s display number";
+            return {};
+        }
+        argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset"});
+        child = TChild(argv, env, fds[1]);
+        ::close(fds[1]);
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            char c[16];
+            const ssize_t n = ::read(fds[0], c, sizeof c);
+            if (n <= 0) break;
+            number.append(c, static_cast<size_t>(n));
+        }
+        ::close(fds[0]);
+        if (number.find('\n') == std::string::npos) {
+            error_ = name + " did not start";
+            return {};
+        }
+        return ":" + number.substr(0, number.find('\n'));
+    }
+
+    TChild outerServer_;
     TChild server_;
     TChild wm_;
+    std::string outer_;
     std::string display_;
     std::string error_;
 };

@@ -313,6 +313,7 @@ bool TX11Backend::PollInput() {
         }
         any = impl_->Handle(e) || any;
     }
+    impl_->AdoptOverdue();
     impl_->Present();
     return any;
 }
@@ -323,6 +324,9 @@ void TX11Backend::WaitForInput(std::vector<pollfd>& extra, int timeoutMs) {
     XFlush(impl_->display);
     std::vector<pollfd> set = extra;
     set.push_back({ConnectionNumber(impl_->display), POLLIN, 0});
+    // A geometry the server showed and we have not adopted yet wakes the loop when it is due.
+    const int adoptIn = impl_->AdoptOverdue();
+    if (adoptIn >= 0 && (timeoutMs < 0 || adoptIn < timeoutMs)) timeoutMs = adoptIn;
     while (!XPending(impl_->display)) {
         for (pollfd& p : set) p.revents = 0;
         const int n = poll(set.data(), set.size(), timeoutMs);

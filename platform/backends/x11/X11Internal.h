@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ struct TX11Backend::Impl {
         bool AboveSettled = true;      // the server's _NET_WM_STATE has shown that request
         std::deque<TRect> Requested;   // geometries we asked for and have not seen come back
         std::chrono::steady_clock::time_point LastRequest{};
+        // The latest geometry the server showed that matched none of those requests: adopted
+        // once they have had their patience (a window manager's own answer to them, for one).
+        std::optional<TRect> Unadopted;
     };
 
     Display* display = nullptr;
@@ -118,6 +122,10 @@ struct TX11Backend::Impl {
     void RequestAbove(Win& w, bool above);
     void StateChanged(HWND h, Win& w);
     void Configured(const XConfigureEvent& e);
+    void Adopt(HWND h, const TRect& got);
+    // Adopts what the server showed of windows whose requests ran out of patience; the time in
+    // ms until the next one would (-1 when none waits).
+    int AdoptOverdue();
     void Restack();
 
     // Keyboard (X11Keyboard.cpp).

@@ -186,16 +186,46 @@ void TX11Backend::Impl::Configured(const XConfigureEvent& e) {
     auto seen = std::find(w->Requested.begin(), w->Requested.end(), got);
     if (seen != w->Requested.end()) {
         w->Requested.erase(w->Requested.begin(), seen + 1);
+        w->Unadopted.reset();
         return;
     }
-    if (!w->Requested.empty() && Clock::now() - w->LastRequest < RequestPatience) return;
+    if (!w->Requested.empty() && Clock::now() - w->LastRequest < RequestPatience) {
+        // Maybe a step on the way to what we asked for, maybe the window manager's answer to it:
+        // kept, and adopted if nothing we asked for shows up in time.
+        w->Unadopted = got;
+        return;
+    }
+    Adopt(h, got);
+}
+
+void TX11Backend::Impl::Adopt(HWND h, const TRect& got) {
+    Win* w = Find(h);
+    if (!w) return;
     w->Requested.clear();
+    w->Unadopted.reset();
     TRect ours;
     if (!GetWindowRect(h, ours) || ours == got) return;
     // Moved or sized from outside (the window manager, the user through it): follow.
     adoptingServer = true;
     SetWindowPos(h, nullptr, got.Left, got.Top, got.Width(), got.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     adoptingServer = false;
+}
+
+int TX11Backend::Impl::AdoptOverdue() {
+    const auto now = Clock::now();
+    std::vector<std::pair<HWND, TRect>> due;
+    int wait = -1;
+    for (auto& [h, w] : windows) {
+        if (!w.Unadopted) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(w.LastRequest + RequestPatience - now);
+        if (left.count() <= 0)
+            due.emplace_back(h, *w.Unadopted);
+        else if (wait < 0 || left.count() < wait)
+            wait = static_cast<int>(left.count()) + 1;
+    }
+    // Adopting moves our windows, which may touch the table: collected first.
+    for (const auto& [h, got] : due) Adopt(h, got);
+    return wait;
 }
 
 void TX11Backend::Impl::Restack() {
