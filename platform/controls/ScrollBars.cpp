@@ -5,6 +5,7 @@
 #include "controls/ControlText.h"
 #include "core/ClassRegistry.h"
 #include "graphics/DeviceContext.h"
+#include "windowing/Timers.h"
 
 namespace vcl {
 
@@ -128,6 +129,7 @@ const TClassInfo& TScrollBar::StaticClassInfo() {
         b.Message(WM_GETDLGCODE, &S::WMGetDlgCode)
             .Message(WM_CANCELMODE, &S::WMCancelMode)
             .Message(CM_CANCELMODE, &S::WMCancelMode)
+            .Message(WM_TIMER, &S::WMTimer)
             .Message(CM_ENABLEDCHANGED, &S::CMEnabledChanged)
             .Message(CM_ENTER, &S::CMEnter)
             .Message(CM_EXIT, &S::CMExit);
@@ -155,6 +157,10 @@ const TClassInfo& TScrollBar::StaticClassInfo() {
 static TClassRegistration registerScrollBar(TScrollBar::StaticClassInfo());
 
 // ---- TScrollBar ----
+
+namespace {
+constexpr UINT_PTR RepeatTimer = 1;
+}
 
 TScrollBar::TScrollBar(TComponent* AOwner) : TCustomControl(AOwner) {
     SetControlStyle({csFramed, csDoubleClicks, csOpaque, csCaptureMouse});
@@ -257,7 +263,10 @@ void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
             grab_ = kind_ == sbVertical ? Y - layout.Thumb.Top : X - layout.Thumb.Left;
             Invalidate();
             auto alive = alive_;
-            if (part != SB_THUMBTRACK) DoScroll(static_cast<TScrollCode>(part));
+            if (part != SB_THUMBTRACK) {
+                SetTimer(Handle(), RepeatTimer, RepeatDelay);
+                DoScroll(static_cast<TScrollCode>(part));
+            }
             if (!*alive) return;
         }
     }
@@ -291,6 +300,7 @@ void TScrollBar::EndPress(bool notify) {
     if (pressedPart_ < 0) return;
     const int part = pressedPart_;
     pressedPart_ = -1;
+    if (HandleAllocated()) KillTimer(Handle(), RepeatTimer);
     Invalidate();
     if (!notify) return;
     auto alive = alive_;
@@ -342,6 +352,25 @@ void TScrollBar::WMGetDlgCode(TMessage& m) { m.Result = DLGC_WANTARROWS; }
 void TScrollBar::WMCancelMode(TMessage& m) {
     EndPress(true);
     if (m.Msg == WM_CANCELMODE) DefaultHandler(m);
+}
+
+// A held arrow or track part repeats while the pointer is over it; the part under the pointer
+// is found again each time, so the track stops where the thumb has come to the pointer.
+void TScrollBar::WMTimer(TMessage& m) {
+    if (m.WParam != RepeatTimer) {
+        DefaultHandler(m);
+        return;
+    }
+    if (pressedPart_ < 0 || pressedPart_ == SB_THUMBTRACK) {
+        KillTimer(Handle(), RepeatTimer);
+        return;
+    }
+    SetTimer(Handle(), RepeatTimer, RepeatInterval);
+    TPoint pt;
+    GetCursorPos(pt);
+    pt = ScreenToClient(pt);
+    if (ScrollBarKindPartAt(kind_, CurrentLayout(), pt) == pressedPart_)
+        DoScroll(static_cast<TScrollCode>(pressedPart_));
 }
 
 void TScrollBar::CMEnabledChanged(TMessage& m) {

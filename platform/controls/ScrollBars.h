@@ -47,8 +47,12 @@ public:
     int LargeChange() const { return largeChange_; }
     void SetLargeChange(int value) { largeChange_ = value; }
 
-    // The request code of the part held down by the mouse, -1 when none.
+    // The request code of the part held down by the mouse, -1 when none. An arrow or the track
+    // held down repeats its request: first after RepeatDelay ms, then every RepeatInterval ms,
+    // while the pointer stays over that part (the track stops once the thumb reaches the pointer).
     int PressedPart() const { return pressedPart_; }
+    static constexpr unsigned RepeatDelay = 400;
+    static constexpr unsigned RepeatInterval = 50;
     // Moves the bar as a request of that code would (OnScroll, then the position), as the mouse
     // and the keys do.
     void DoScroll(TScrollCode code, int trackPosition = 0);
@@ -71,6 +75,7 @@ protected:
     void EndPress(bool notify);
     void WMGetDlgCode(TMessage& m);
     void WMCancelMode(TMessage& m);
+    void WMTimer(TMessage& m);
     void CMEnabledChanged(TMessage& m);
     void CMEnter(TMessage& m);
     void CMExit(TMessage& m);

@@ -106,6 +106,59 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenSetsThePosition) {
     EXPECT_EQ(f.changes, std::vector<int>{100}); // one change: tracking already moved it
 }
 
+TEST_F(ScrollBarTest, HeldArrowRepeatsWhileThePointerStaysOnIt) {
+    BarForm f;
+    const TPoint arrow = ScreenPoint(f.bar, 118, 8), away = ScreenPoint(f.bar, 60, 40);
+    auto wait = [](unsigned ms) {
+        Desktop().AdvanceClock(ms);
+        Application->ProcessMessages();
+    };
+    Desktop().MoveMouse(arrow.X, arrow.Y);
+    Desktop().PressMouse(mbLeft);
+    Application->ProcessMessages();
+    EXPECT_EQ(f.bar->Position(), 52) << "the press itself";
+    wait(TScrollBar::RepeatDelay - 1);
+    EXPECT_EQ(f.bar->Position(), 52) << "nothing before the delay";
+    wait(1);
+    EXPECT_EQ(f.bar->Position(), 54);
+    wait(TScrollBar::RepeatInterval);
+    wait(TScrollBar::RepeatInterval);
+    EXPECT_EQ(f.bar->Position(), 58) << "then every interval";
+    Desktop().MoveMouse(away.X, away.Y);
+    wait(4 * TScrollBar::RepeatInterval);
+    EXPECT_EQ(f.bar->Position(), 58) << "not while the pointer is off the arrow";
+    Desktop().MoveMouse(arrow.X, arrow.Y);
+    wait(TScrollBar::RepeatInterval);
+    EXPECT_EQ(f.bar->Position(), 60) << "again once it is back";
+    Desktop().ReleaseMouse(mbLeft);
+    Application->ProcessMessages();
+    wait(10 * TScrollBar::RepeatInterval);
+    EXPECT_EQ(f.bar->Position(), 60) << "the release ends it";
+    EXPECT_EQ(f.scrolls.back().first, scEndScroll);
+}
+
+TEST_F(ScrollBarTest, HeldTrackPagesUntilTheThumbReachesThePointer) {
+    BarForm f;
+    const TPoint track = ScreenPoint(f.bar, 90, 8);
+    Desktop().MoveMouse(track.X, track.Y);
+    Desktop().PressMouse(mbLeft);
+    Application->ProcessMessages();
+    EXPECT_EQ(f.bar->Position(), 60);
+    for (int i = 0; i < 20; ++i) {
+        Desktop().AdvanceClock(TScrollBar::RepeatDelay);
+        Application->ProcessMessages();
+    }
+    const int reached = f.bar->Position();
+    EXPECT_GT(reached, 60);
+    EXPECT_LT(reached, 100) << "it stopped short of the end";
+    EXPECT_EQ(ScrollBarKindPartAt(sbHorizontal, LayoutScrollBarKind(sbHorizontal, f.bar->ClientRect(), 0, 100, reached),
+                                  {90, 8}),
+              SB_THUMBTRACK)
+        << "with the thumb under the pointer";
+    Desktop().ReleaseMouse(mbLeft);
+    Application->ProcessMessages();
+}
+
 TEST_F(ScrollBarTest, OnScrollMayChangeThePositionAndRangeIsChecked) {
     BarForm f;
     f.bar->OnScroll = [](TObject*, TScrollCode code, int& pos) {
