@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,8 @@ public:
            int stdoutFd = -1) {
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test killed from outside (a time limit) takes its servers with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
             if (stdoutFd >= 0) ::dup2(stdoutFd, 1);
             const int devnull = ::open("/dev/null", O_RDWR);
