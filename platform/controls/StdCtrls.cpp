@@ -343,13 +343,14 @@ void TButton::Paint() {
     TCanvas* canvas = Canvas();
     TRect r = ClientRect();
     HDC dc = canvas->Handle();
+    const bool pressed = press_.Pressed();
     canvas->Brush->SetStyle(bsSolid);
     if (active_) {
         canvas->Brush->SetColor(clWindowFrame);
         canvas->FrameRect(r);
         InflateRect(r, -1, -1);
     }
-    if (press_.Pressed() && active_) {
+    if (pressed && active_) {
         canvas->Brush->SetColor(clBtnShadow);
         canvas->FrameRect(r);
         InflateRect(r, -1, -1);
@@ -357,10 +358,10 @@ void TButton::Paint() {
         canvas->FillRect(r);
     } else {
         canvas->Brush->SetColor(clBtnFace);
-        DrawEdge(dc, r, press_.Pressed() ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | (press_.Pressed() ? 0u : BF_SOFT));
+        DrawEdge(dc, r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | (pressed ? 0u : BF_SOFT));
     }
     TRect text = ClientRect();
-    if (press_.Pressed()) OffsetRect(text, 1, 1);
+    if (pressed) OffsetRect(text, 1, 1);
     canvas->Font->Assign(Font());
     canvas->Brush->SetStyle(bsClear);
     const unsigned flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
