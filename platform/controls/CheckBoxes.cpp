@@ -179,41 +179,18 @@ void TButtonControl::StateChanged() {
     if (!ComponentState().Contains(csLoading) && !ComponentState().Contains(csReading)) Click();
 }
 
-void TButtonControl::SetPressed(bool value) {
-    if (pressed_ == value) return;
-    pressed_ = value;
-    Invalidate();
-}
-
-void TButtonControl::CancelPress() {
-    mouseDown_ = spaceDown_ = false;
-    SetPressed(false);
-}
-
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft) {
-        if (CanFocus() && !Focused()) {
-            auto alive = alive_;
-            SetFocus();
-            if (!*alive) return;
-        }
-        mouseDown_ = true;
-        SetPressed(true);
-    }
+    if (!press_.MouseDown(Button)) return;
     TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TButtonControl::MouseMove(TShiftState Shift, int X, int Y) {
-    if (mouseDown_) SetPressed(spaceDown_ || PtInRect(ClientRect(), TPoint{X, Y}));
+    press_.MouseMove({X, Y});
     TCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const bool completes = Button == mbLeft && mouseDown_ && !spaceDown_ && PtInRect(ClientRect(), TPoint{X, Y});
-    if (Button == mbLeft) {
-        mouseDown_ = false;
-        SetPressed(spaceDown_);
-    }
+    const bool completes = press_.MouseUp(Button, {X, Y});
     auto alive = alive_;
     if (completes) Toggle();
     if (*alive) TCustomControl::MouseUp(Button, Shift, X, Y);
@@ -221,25 +198,18 @@ void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 
 void TButtonControl::KeyDown(WORD& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
-    if (Key == VK_SPACE && !spaceDown_ && !mouseDown_) {
-        spaceDown_ = true;
-        SetPressed(true);
-    }
+    press_.KeyDown(Key);
 }
 
 void TButtonControl::KeyUp(WORD& Key, TShiftState Shift) {
     TCustomControl::KeyUp(Key, Shift);
-    if (Key == VK_SPACE && spaceDown_) {
-        spaceDown_ = false;
-        SetPressed(mouseDown_);
-        Toggle();
-    }
+    if (press_.KeyUp(Key)) Toggle();
 }
 
 // Alt+letter (or the letter alone when the focused control takes no characters) focuses the
 // button and presses it.
 void TButtonControl::CMDialogChar(TMessage& m) {
-    if (IsAccel(static_cast<WORD>(m.WParam), Caption()) && CanFocus()) {
+    if (press_.IsAccelerator(m)) {
         auto alive = alive_;
         SetFocus();
         if (!*alive) return;
@@ -258,7 +228,7 @@ void TButtonControl::CMFontChanged(TMessage& m) {
 }
 
 void TButtonControl::CMEnabledChanged(TMessage& m) {
-    if (!Enabled()) CancelPress();
+    if (!Enabled()) press_.Cancel();
     TCustomControl::CMEnabledChanged(m);
     Invalidate();
 }
@@ -269,8 +239,7 @@ void TButtonControl::CMEnter(TMessage& m) {
 }
 
 void TButtonControl::CMExit(TMessage& m) {
-    spaceDown_ = false;
-    SetPressed(mouseDown_);
+    press_.FocusLost();
     Invalidate();
     TCustomControl::CMExit(m);
 }
@@ -278,7 +247,7 @@ void TButtonControl::CMExit(TMessage& m) {
 void TButtonControl::WMGetDlgCode(TMessage& m) { m.Result = DLGC_BUTTON; }
 
 void TButtonControl::WMCancelMode(TMessage& m) {
-    CancelPress();
+    press_.Cancel();
     if (m.Msg == WM_CANCELMODE) DefaultHandler(m);
 }
 
@@ -307,7 +276,7 @@ void TButtonControl::Paint() {
     canvas->FillRect(client);
     const int size = MarkSize();
     const TRect box = BoxRect(client, size, alignment_);
-    DrawMark(canvas->Handle(), box.Left, box.Top, {DisplayState(), pressed_, Enabled()});
+    DrawMark(canvas->Handle(), box.Left, box.Top, {DisplayState(), press_.Pressed(), Enabled()});
 
     canvas->Font->Assign(Font());
     canvas->Brush->SetStyle(bsClear);

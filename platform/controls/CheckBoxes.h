@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/Controls.h"
+#include "controls/PressTracker.h"
 
 namespace vcl {
 
@@ -47,7 +48,7 @@ public:
     virtual bool Checked() const = 0;
     virtual void SetChecked(bool value) = 0;
     // Drawn held down (the mouse pressed over it, or Space).
-    bool Pressed() const { return pressed_; }
+    bool Pressed() const { return press_.Pressed(); }
 
     // Where the box and the caption go in a client rectangle (pure layout): the box vertically
     // centred at the left (right with taLeftJustify), the caption next to it after a 4-pixel gap.
@@ -69,8 +70,6 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
-    void SetPressed(bool value);
-    void CancelPress();
 
     void CMDialogChar(TMessage& m);
     void CMTextChanged(TMessage& m);
@@ -86,9 +85,7 @@ protected:
 
 private:
     TLeftRight alignment_ = taRightJustify;
-    bool pressed_ = false;
-    bool mouseDown_ = false;
-    bool spaceDown_ = false;
+    TPressTracker press_{*this, alive_, TPressOverlap::SpaceFirst};
 };
 
 class TCustomCheckBox : public TButtonControl {

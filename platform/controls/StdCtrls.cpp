@@ -250,58 +250,34 @@ void TButton::UpdateActive(TControl* focused) {
     Invalidate();
 }
 
-void TButton::SetPressed(bool value) {
-    if (pressed_ == value) return;
-    pressed_ = value;
-    Invalidate();
-}
-
 void TButton::Click() {
     if (TCustomForm* form = GetParentForm(this); form && modalResult_ != mrNone) form->SetModalResult(modalResult_);
     TCustomControl::Click();
 }
 
 void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft) {
-        if (CanFocus() && !Focused()) {
-            auto alive = alive_;
-            SetFocus();
-            if (!*alive) return;
-        }
-        mouseDown_ = true;
-        SetPressed(true);
-    }
+    if (!press_.MouseDown(Button)) return;
     TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TButton::MouseMove(TShiftState Shift, int X, int Y) {
-    if (mouseDown_) SetPressed(PtInRect(ClientRect(), TPoint{X, Y}));
+    press_.MouseMove({X, Y});
     TCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft) {
-        mouseDown_ = false;
-        SetPressed(spaceDown_);
-    }
+    press_.MouseUp(Button, {X, Y}); // TControl has clicked already if it was released over the button
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TButton::KeyDown(WORD& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
-    if (Key == VK_SPACE && !spaceDown_) {
-        spaceDown_ = true;
-        SetPressed(true);
-    }
+    press_.KeyDown(Key);
 }
 
 void TButton::KeyUp(WORD& Key, TShiftState Shift) {
     TCustomControl::KeyUp(Key, Shift);
-    if (Key == VK_SPACE && spaceDown_) {
-        spaceDown_ = false;
-        SetPressed(mouseDown_);
-        Click();
-    }
+    if (press_.KeyUp(Key)) Click();
 }
 
 void TButton::CMDialogKey(TMessage& m) {
@@ -316,7 +292,7 @@ void TButton::CMDialogKey(TMessage& m) {
 }
 
 void TButton::CMDialogChar(TMessage& m) {
-    if (IsAccel(static_cast<WORD>(m.WParam), Caption()) && CanFocus()) {
+    if (press_.IsAccelerator(m)) {
         Click();
         m.Result = 1;
         return;
@@ -332,10 +308,7 @@ void TButton::CMFocusChanged(TMessage& m) {
 void TButton::CMTextChanged(TMessage&) { Invalidate(); }
 
 void TButton::CMEnabledChanged(TMessage& m) {
-    if (!Enabled()) {
-        mouseDown_ = spaceDown_ = false;
-        pressed_ = false;
-    }
+    if (!Enabled()) press_.Cancel();
     TCustomControl::CMEnabledChanged(m);
     Invalidate();
 }
@@ -346,8 +319,7 @@ void TButton::CMEnter(TMessage& m) {
 }
 
 void TButton::CMExit(TMessage& m) {
-    spaceDown_ = false;
-    SetPressed(mouseDown_);
+    press_.FocusLost();
     Invalidate();
     TCustomControl::CMExit(m);
 }
@@ -355,8 +327,8 @@ void TButton::CMExit(TMessage& m) {
 void TButton::WMGetDlgCode(TMessage& m) { m.Result = DLGC_BUTTON | (active_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON); }
 
 void TButton::WMCancelMode(TMessage& m) {
-    mouseDown_ = spaceDown_ = false;
-    SetPressed(false);
+    press_.Cancel();
+    controlState_.Exclude(csClicked); // nor does the mouse's release click any more
     if (m.Msg == WM_CANCELMODE) DefaultHandler(m);
 }
 
@@ -371,13 +343,14 @@ void TButton::Paint() {
     TCanvas* canvas = Canvas();
     TRect r = ClientRect();
     HDC dc = canvas->Handle();
+    const bool pressed = press_.Pressed();
     canvas->Brush->SetStyle(bsSolid);
     if (active_) {
         canvas->Brush->SetColor(clWindowFrame);
         canvas->FrameRect(r);
         InflateRect(r, -1, -1);
     }
-    if (pressed_ && active_) {
+    if (pressed && active_) {
         canvas->Brush->SetColor(clBtnShadow);
         canvas->FrameRect(r);
         InflateRect(r, -1, -1);
@@ -385,10 +358,10 @@ void TButton::Paint() {
         canvas->FillRect(r);
     } else {
         canvas->Brush->SetColor(clBtnFace);
-        DrawEdge(dc, r, pressed_ ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | (pressed_ ? 0u : BF_SOFT));
+        DrawEdge(dc, r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | (pressed ? 0u : BF_SOFT));
     }
     TRect text = ClientRect();
-    if (pressed_) OffsetRect(text, 1, 1);
+    if (pressed) OffsetRect(text, 1, 1);
     canvas->Font->Assign(Font());
     canvas->Brush->SetStyle(bsClear);
     const unsigned flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;

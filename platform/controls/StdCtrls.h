@@ -10,6 +10,7 @@
 #include "controls/Controls.h"
 #include "controls/Edit.h"
 #include "controls/Forms.h"
+#include "controls/PressTracker.h"
 
 namespace vcl {
 
@@ -92,7 +93,7 @@ public:
     // Whether Enter presses this button now (it then wears the default button's black frame).
     bool Active() const { return active_; }
     // Whether the button is drawn pushed in (held down by the mouse over it, or by Space).
-    bool Pressed() const { return pressed_; }
+    bool Pressed() const { return press_.Pressed(); }
 
     void Click() override;
 
@@ -103,7 +104,6 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
-    void SetPressed(bool value);
     void UpdateActive(TControl* focused);
 
     void CMDialogKey(TMessage& m);
@@ -122,9 +122,8 @@ private:
     bool cancel_ = false;
     TModalResult modalResult_ = mrNone;
     bool active_ = false;
-    bool pressed_ = false;
-    bool mouseDown_ = false; // the left button went down on the button and is still held
-    bool spaceDown_ = false; // Space went down on the button and is still held
+    // The click on the mouse's release comes from csClickEvents; Space's from the tracker.
+    TPressTracker press_{*this, alive_, TPressOverlap::Independent};
 };
 
 } // namespace vcl
