@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Persistent.h"
@@ -36,6 +35,7 @@ enum TOperation { opInsert, opRemove };
 VCL_ENUM_TYPE(TOperation, "opInsert", "opRemove")
 
 class TComponent;
+class TComponentNameIndex;
 using TGetChildProc = std::function<void(TComponent*)>;
 
 class TComponent : public TPersistent {
@@ -131,9 +131,10 @@ private:
     bool wantsInserts_ = false;
     bool inOwnerInsertListeners_ = false;
     std::vector<TComponent*> freeNotifies_;
-    // Owned components by lower-case name, built once an owner holds many components, so that
-    // FindComponent and the duplicate-name check of SetName do not compare names one by one.
-    mutable std::unique_ptr<std::unordered_map<std::string, TComponent*>> nameIndex_;
+    // Owned components by name (case-insensitive), built once an owner holds many components, so
+    // that FindComponent and the duplicate-name check of SetName do not compare names one by one.
+    // A flat table that refers to the components' own names (ComponentNameIndex.h).
+    mutable std::unique_ptr<TComponentNameIndex> nameIndex_;
 };
 
 // Whether text is a valid identifier (letters, digits and underscores, not starting with a digit).
