@@ -84,6 +84,20 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
     return nullptr;
 }
 
+void TComponent::PrefetchNameEntry(std::string_view name) const {
+    if (nameIndex_ && !name.empty()) nameIndex_->PrefetchSlot(name);
+}
+
+void TComponent::PrefetchNamedComponent(std::string_view name) const {
+    if (!nameIndex_ || name.empty()) return;
+    // Its name is compared, and a reference to it usually asks FreeNotification of it.
+    if (const TComponent* c = nameIndex_->Candidate(name)) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(&c->name_);
+        __builtin_prefetch(&c->freeNotifies_);
+    }
+}
+
 void TComponent::SetName(const std::string& NewName) {
     if (NewName == name_) return;
     if (!NewName.empty() && !IsValidIdent(NewName))
@@ -136,6 +150,9 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 }
 
 void TComponent::DestroyComponents() {
+    // Every entry would go one by one, each a cache miss in a large owner; a lookup made while the
+    // components go (from a notification) builds the index again from what is left.
+    nameIndex_.reset();
     while (!components_.empty()) {
         TComponent* instance = components_.back();
         Remove(instance);

@@ -49,6 +49,13 @@ public:
     TComponent* Components(int index) const; // EListError when out of range
     int ComponentIndex() const;              // position in the owner's list, -1 without owner
     TComponent* FindComponent(std::string_view name) const; // case-insensitive, null when absent
+    // Hints for a caller about to ask FindComponent for many names in a row (a form file's
+    // references, the names of the components it creates): PrefetchNameEntry starts loading the
+    // name's index entry; PrefetchNamedComponent, called a few names later once the entry is
+    // loaded, starts loading the component it names. They change nothing, and do nothing for an
+    // owner that looks names up by scanning its list.
+    void PrefetchNameEntry(std::string_view name) const;
+    void PrefetchNamedComponent(std::string_view name) const;
 
     const std::string& Name() const { return name_; }
     // Renames the component. An invalid identifier or a name another component of the same owner

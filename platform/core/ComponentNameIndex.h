@@ -14,9 +14,6 @@ class TComponent;
 
 class TComponentNameIndex {
 public:
-    // The case-insensitive hash of a name: equal for names SameText calls equal.
-    static uint64_t Hash(std::string_view name);
-
     // Makes room for `count` entries without growing again.
     void Reserve(size_t count);
     // Enters a component under its current name (which must not be empty).
@@ -27,6 +24,11 @@ public:
     // ValidateRename allows it), one of them.
     TComponent* Find(std::string_view name) const;
     size_t Size() const { return size_; }
+
+    // Cache hints (they change nothing): the slot where a lookup of `name` starts; the component of
+    // the first entry whose hash matches `name` (without comparing names, so a hint only).
+    void PrefetchSlot(std::string_view name) const;
+    TComponent* Candidate(std::string_view name) const;
 
 private:
     struct Slot {

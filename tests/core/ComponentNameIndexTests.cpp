@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/TextHash.h"
 
 #include <vcl/vcl.h>
 
@@ -25,6 +30,22 @@ public:
     int inserts = 0;
     int removes = 0;
 };
+
+// An owner that lets its components share a name, as a subclass may by overriding ValidateRename.
+class TLenientOwner : public TComponent {
+public:
+    using TComponent::TComponent;
+
+protected:
+    void ValidateRename(TComponent*, const std::string&, const std::string&) override {}
+};
+
+// What FindComponent must answer: the first owned component whose name equals, case-insensitively.
+TComponent* FindByScan(const TComponent& owner, std::string_view name) {
+    for (int i = 0; i < owner.ComponentCount(); ++i)
+        if (!name.empty() && SameText(owner.Components(i)->Name(), name)) return owner.Components(i);
+    return nullptr;
+}
 
 } // namespace
 
@@ -78,5 +99,132 @@ TEST(ComponentNameIndex, BroadcastTellsEachRemainingComponentOnceWhenOneIsFreedM
     for (int i : {0, 2, 3}) {
         EXPECT_EQ(w[i]->inserts, 1) << i;
         EXPECT_EQ(w[i]->removes, 1) << i;
+    }
+}
+
+// Names are hashed case-insensitively a word at a time: only the ASCII capitals fold, at
+// every position of a word and across the word boundary.
+TEST(HashIgnoringCase, FoldsExactlyTheAsciiCapitals) {
+    using namespace std::string_view_literals;
+    struct Row {
+        std::string_view a, b;
+        bool same;
+    };
+    const Row rows[] = {
+        {"Button1", "BUTTON1", true},
+        {"abcdefgh", "ABCDEFGH", true},                   // one whole word
+        {"abcdefghijklmnopq", "ABCDEFGHIJKLMNOPQ", true}, // two words and a tail
+        {"AZaz_09", "azAZ_09", true},                     // the ends of the letter ranges
+        {"a@", "a`", false},                              // just below 'A' and 'a'
+        {"a[", "a{", false},                              // just above 'Z' and 'z'
+        {"x_", "x\x7f", false},                           // '_' is not a capital
+        {"\xc3\x81", "\xc3\xa1", false},                  // UTF-8 letters are not folded
+        {"Button1", "Button10", false},
+        {"abcdefgh", "abcdefgh\0"sv, false},              // the length counts, not only the bytes
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.a) + " / " + std::string(r.b));
+        EXPECT_EQ(HashIgnoringCase(r.a) == HashIgnoringCase(r.b), r.same);
+        EXPECT_EQ(SameText(r.a, r.b), r.same);
+    }
+}
+
+// Random renames, removals, moves and insertions in owners below and far above the index
+// threshold, each followed by every lookup checked against a scan of the owner's list. Names come
+// from a small pool in mixed case, so that renames collide, fail and free names again, and the
+// table's probe runs are broken up and closed by removals.
+TEST(ComponentNameIndex, AgreesWithAScanThroughRandomChanges) {
+    for (int count : {12, 40, 3000}) {
+        SCOPED_TRACE(count);
+        std::mt19937 random(20241213u + static_cast<unsigned>(count));
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const int pool = count + count / 2;
+        auto poolName = [&](int i) {
+            std::string n = "Item" + std::to_string(i);
+            if (i % 3 == 0) n = "iTEM" + std::to_string(i);
+            return n;
+        };
+        TComponent owner(nullptr);
+        TComponent elsewhere(nullptr);
+        for (int i = 0; i < count; ++i)
+            (new TComponent(&owner))->SetName(poolName(i));
+
+        for (int step = 0; step < 4 * count; ++step) {
+            TComponent* c = owner.ComponentCount() ? owner.Components(pick(owner.ComponentCount())) : nullptr;
+            switch (pick(6)) {
+            case 0:
+            case 1: { // rename: may clash with a sibling (refused, nothing changes)
+                if (!c) break;
+                const std::string name = poolName(pick(pool));
+                TComponent* holder = FindByScan(owner, name);
+                if (holder && holder != c) {
+                    const std::string before = c->Name();
+                    EXPECT_THROW(c->SetName(name), EComponentError);
+                    EXPECT_EQ(c->Name(), before);
+                } else {
+                    c->SetName(name);
+                }
+                break;
+            }
+            case 2: // unnamed components are never found
+                if (c) c->SetName("");
+                break;
+            case 3:
+                delete c;
+                break;
+            case 4: // moved to another owner, and back when its name is still free
+                if (!c) break;
+                elsewhere.InsertComponent(c);
+                if (!FindByScan(owner, c->Name())) owner.InsertComponent(c);
+                break;
+            case 5: {
+                auto* fresh = new TComponent(&owner);
+                const std::string name = poolName(pick(pool));
+                if (!FindByScan(owner, name)) fresh->SetName(name);
+                break;
+            }
+            }
+            if (step % 7 != 0 && count > 100) continue; // the large owner is checked every few steps
+            for (int i = 0; i < pool; ++i) {
+                const std::string name = poolName(i);
+                ASSERT_EQ(owner.FindComponent(name), FindByScan(owner, name)) << name << " at step " << step;
+            }
+        }
+        for (int i = 0; i < elsewhere.ComponentCount(); ++i) {
+            TComponent* c = elsewhere.Components(i);
+            EXPECT_EQ(elsewhere.FindComponent(c->Name()), c->Name().empty() ? nullptr : c);
+        }
+    }
+}
+
+// An owner that allows a shared name still finds the one left when the other goes or is renamed.
+TEST(ComponentNameIndex, SharedNamesOutliveEachOther) {
+    enum class Change { Free, Rename, Unname, Move };
+    for (Change change : {Change::Free, Change::Rename, Change::Unname, Change::Move}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        TLenientOwner owner(nullptr);
+        TComponent elsewhere(nullptr);
+        for (int i = 0; i < 50; ++i) // above the index threshold
+            (new TComponent(&owner))->SetName("Filler" + std::to_string(i));
+        auto* first = new TComponent(&owner);
+        first->SetName("Twin");
+        auto* second = new TComponent(&owner);
+        second->SetName("TWIN");
+        ASSERT_NE(owner.FindComponent("twin"), nullptr);
+        switch (change) {
+        case Change::Free:
+            delete first;
+            break;
+        case Change::Rename:
+            first->SetName("Other");
+            break;
+        case Change::Unname:
+            first->SetName("");
+            break;
+        case Change::Move:
+            elsewhere.InsertComponent(first);
+            break;
+        }
+        EXPECT_EQ(owner.FindComponent("Twin"), second);
     }
 }
