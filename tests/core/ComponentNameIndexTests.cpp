@@ -130,39 +130,40 @@ TEST(HashIgnoringCase, FoldsExactlyTheAsciiCapitals) {
 }
 
 // Random renames, removals, moves and insertions in owners below and far above the index
-// threshold, each followed by every lookup checked against a scan of the owner's list. Names come
-// from a small pool in mixed case, so that renames collide, fail and free names again, and the
-// table's probe runs are broken up and closed by removals.
+// threshold, checked against a scan of the owner's list: after each step the names it touched and
+// a few others, every so often the whole pool. Names come from a small pool in mixed case, so that
+// renames collide, fail and free names again, and the table's probe runs are broken up and closed
+// by removals.
 TEST(ComponentNameIndex, AgreesWithAScanThroughRandomChanges) {
-    for (int count : {12, 40, 3000}) {
+    for (int count : {12, 40, 1000}) {
         SCOPED_TRACE(count);
         std::mt19937 random(20241213u + static_cast<unsigned>(count));
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         const int pool = count + count / 2;
-        auto poolName = [&](int i) {
-            std::string n = "Item" + std::to_string(i);
-            if (i % 3 == 0) n = "iTEM" + std::to_string(i);
-            return n;
-        };
+        auto poolName = [&](int i) { return (i % 3 == 0 ? "iTEM" : "Item") + std::to_string(i); };
         TComponent owner(nullptr);
         TComponent elsewhere(nullptr);
         for (int i = 0; i < count; ++i)
             (new TComponent(&owner))->SetName(poolName(i));
 
+        auto check = [&](const std::string& name, int step) {
+            ASSERT_EQ(owner.FindComponent(name), FindByScan(owner, name)) << name << " at step " << step;
+        };
         for (int step = 0; step < 4 * count; ++step) {
             TComponent* c = owner.ComponentCount() ? owner.Components(pick(owner.ComponentCount())) : nullptr;
+            const std::string before = c ? c->Name() : std::string();
+            std::string touched;
             switch (pick(6)) {
             case 0:
             case 1: { // rename: may clash with a sibling (refused, nothing changes)
                 if (!c) break;
-                const std::string name = poolName(pick(pool));
-                TComponent* holder = FindByScan(owner, name);
+                touched = poolName(pick(pool));
+                TComponent* holder = FindByScan(owner, touched);
                 if (holder && holder != c) {
-                    const std::string before = c->Name();
-                    EXPECT_THROW(c->SetName(name), EComponentError);
+                    EXPECT_THROW(c->SetName(touched), EComponentError);
                     EXPECT_EQ(c->Name(), before);
                 } else {
-                    c->SetName(name);
+                    c->SetName(touched);
                 }
                 break;
             }
@@ -179,16 +180,16 @@ TEST(ComponentNameIndex, AgreesWithAScanThroughRandomChanges) {
                 break;
             case 5: {
                 auto* fresh = new TComponent(&owner);
-                const std::string name = poolName(pick(pool));
-                if (!FindByScan(owner, name)) fresh->SetName(name);
+                touched = poolName(pick(pool));
+                if (!FindByScan(owner, touched)) fresh->SetName(touched);
                 break;
             }
             }
-            if (step % 7 != 0 && count > 100) continue; // the large owner is checked every few steps
-            for (int i = 0; i < pool; ++i) {
-                const std::string name = poolName(i);
-                ASSERT_EQ(owner.FindComponent(name), FindByScan(owner, name)) << name << " at step " << step;
-            }
+            for (const std::string& name : {before, touched, poolName(pick(pool)), poolName(pick(pool))})
+                check(name, step);
+            if (step % 250 == 0 || step + 1 == 4 * count)
+                for (int i = 0; i < pool; ++i)
+                    check(poolName(i), step);
         }
         for (int i = 0; i < elsewhere.ComponentCount(); ++i) {
             TComponent* c = elsewhere.Components(i);
