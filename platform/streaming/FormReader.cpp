@@ -347,7 +347,7 @@ private:
         TClass cls = LookupClass(className, line, column);
         TComponent* comp = nullptr;
         Guard(line, column, "cannot create", className, [&] { comp = cls->Create(root_); });
-        created_.push_back(comp);
+        if (filling_) created_.push_back(comp); // only a failed fill destroys them one by one
         return comp;
     }
 
