@@ -40,6 +40,27 @@ protected:
     void ValidateRename(TComponent*, const std::string&, const std::string&) override {}
 };
 
+// Hears of its siblings' destruction and looks names up in the owner each time.
+struct TLookups {
+    int told = 0;
+    int goneStillFound = 0;
+    int selfMissing = 0;
+};
+class TLookingWatcher : public TComponent {
+public:
+    TLookingWatcher(TComponent* owner, TLookups& lookups) : TComponent(owner), lookups_(lookups) {}
+    void Notification(TComponent* c, TOperation op) override {
+        TComponent::Notification(c, op);
+        if (op != opRemove || !Owner() || c == this) return;
+        ++lookups_.told;
+        if (Owner()->FindComponent(c->Name()) == c) ++lookups_.goneStillFound;
+        if (Owner()->FindComponent(Name()) != this) ++lookups_.selfMissing;
+    }
+
+private:
+    TLookups& lookups_;
+};
+
 // What FindComponent must answer: the first owned component whose name equals, case-insensitively.
 TComponent* FindByScan(const TComponent& owner, std::string_view name) {
     for (int i = 0; i < owner.ComponentCount(); ++i)
@@ -228,4 +249,24 @@ TEST(ComponentNameIndex, SharedNamesOutliveEachOther) {
         }
         EXPECT_EQ(owner.FindComponent("Twin"), second);
     }
+}
+
+// An owner destroying its components drops the index at once; a lookup from a notification
+// meanwhile sees exactly the components still there.
+TEST(ComponentNameIndex, LookupsWhileAnOwnerDestroysItsComponents) {
+    TComponent owner(nullptr);
+    TLookups lookups;
+    auto* watcher = new TLookingWatcher(&owner, lookups); // first in, so destroyed last
+    watcher->SetName("Watcher");
+    for (int i = 0; i < 60; ++i) {
+        auto* c = new TComponent(&owner);
+        c->SetName("Comp" + std::to_string(i));
+        c->FreeNotification(watcher);
+    }
+    ASSERT_EQ(owner.FindComponent("comp59"), owner.Components(60)); // the index is built
+    owner.DestroyComponents();
+    EXPECT_EQ(owner.ComponentCount(), 0);
+    EXPECT_EQ(lookups.told, 60);
+    EXPECT_EQ(lookups.goneStillFound, 0);
+    EXPECT_EQ(lookups.selfMissing, 0);
 }
