@@ -4,6 +4,7 @@
 
 #include "core/ClassBuilder.h"
 #include "core/ClassRegistry.h"
+#include "core/ComponentNameIndex.h"
 
 namespace vcl {
 
@@ -61,33 +62,40 @@ int TComponent::ComponentIndex() const {
 }
 
 namespace {
-// Owners with at least this many components look names up through a hashed index.
+// Owners with at least this many components look names up through the name index.
 constexpr size_t NameIndexThreshold = 32;
-std::string NameKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
-}
 } // namespace
 
 void TComponent::BuildNameIndex() const {
-    nameIndex_ = std::make_unique<std::unordered_map<std::string, TComponent*>>();
-    nameIndex_->reserve(components_.size() * 2);
+    nameIndex_ = std::make_unique<TComponentNameIndex>();
+    nameIndex_->Reserve(components_.capacity());
     for (TComponent* c : components_)
-        if (!c->name_.empty()) nameIndex_->emplace(NameKey(c->name_), c);
+        if (!c->name_.empty()) nameIndex_->Insert(c);
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
     if (components_.size() >= NameIndexThreshold) {
         if (!nameIndex_) BuildNameIndex();
-        auto it = nameIndex_->find(NameKey(name));
-        return it == nameIndex_->end() ? nullptr : it->second;
+        return nameIndex_->Find(name);
     }
     for (TComponent* c : components_)
         if (SameText(c->name_, name)) return c;
     return nullptr;
+}
+
+void TComponent::PrefetchNameEntry(std::string_view name) const {
+    if (nameIndex_ && !name.empty()) nameIndex_->PrefetchSlot(name);
+}
+
+void TComponent::PrefetchNamedComponent(std::string_view name) const {
+    if (!nameIndex_ || name.empty()) return;
+    // Its name is compared, and a reference to it usually asks FreeNotification of it.
+    if (const TComponent* c = nameIndex_->Candidate(name)) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(&c->name_);
+        __builtin_prefetch(&c->freeNotifies_);
+    }
 }
 
 void TComponent::SetName(const std::string& NewName) {
@@ -95,15 +103,10 @@ void TComponent::SetName(const std::string& NewName) {
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("'" + NewName + "' is not a valid component name");
     if (owner_) owner_->ValidateRename(this, name_, NewName);
-    if (owner_ && owner_->nameIndex_) {
-        auto& index = *owner_->nameIndex_;
-        if (!name_.empty()) {
-            auto it = index.find(NameKey(name_));
-            if (it != index.end() && it->second == this) index.erase(it);
-        }
-        if (!NewName.empty()) index[NameKey(NewName)] = this;
-    }
+    TComponentNameIndex* index = owner_ ? owner_->nameIndex_.get() : nullptr;
+    if (index && !name_.empty()) index->Erase(this, name_);
     name_ = NewName;
+    if (index && !name_.empty()) index->Insert(this);
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {
@@ -116,7 +119,7 @@ void TComponent::Insert(TComponent* AComponent) {
     AComponent->insertSeq_ = nextInsertSeq_++;
     components_.push_back(AComponent);
     AComponent->owner_ = this;
-    if (nameIndex_ && !AComponent->name_.empty()) (*nameIndex_)[NameKey(AComponent->name_)] = AComponent;
+    if (nameIndex_ && !AComponent->name_.empty()) nameIndex_->Insert(AComponent);
     if (AComponent->wantsInserts_ || !AComponent->insertListeners_.empty()) AComponent->JoinOwnerInsertListeners();
 }
 
@@ -126,10 +129,7 @@ void TComponent::Remove(TComponent* AComponent) {
         AComponent->inOwnerInsertListeners_ = false;
         insertListeners_.erase(std::find(insertListeners_.begin(), insertListeners_.end(), AComponent));
     }
-    if (nameIndex_ && !AComponent->name_.empty()) {
-        auto it = nameIndex_->find(NameKey(AComponent->name_));
-        if (it != nameIndex_->end() && it->second == AComponent) nameIndex_->erase(it);
-    }
+    if (nameIndex_ && !AComponent->name_.empty()) nameIndex_->Erase(AComponent, AComponent->name_);
     if (!components_.empty() && components_.back() == AComponent) components_.pop_back();
     else components_.erase(std::remove(components_.begin(), components_.end(), AComponent), components_.end());
 }
@@ -150,6 +150,9 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 }
 
 void TComponent::DestroyComponents() {
+    // Every entry would go one by one, each a cache miss in a large owner; a lookup made while the
+    // components go (from a notification) builds the index again from what is left.
+    nameIndex_.reset();
     while (!components_.empty()) {
         TComponent* instance = components_.back();
         Remove(instance);

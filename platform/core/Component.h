@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Persistent.h"
@@ -36,6 +35,7 @@ enum TOperation { opInsert, opRemove };
 VCL_ENUM_TYPE(TOperation, "opInsert", "opRemove")
 
 class TComponent;
+class TComponentNameIndex;
 using TGetChildProc = std::function<void(TComponent*)>;
 
 class TComponent : public TPersistent {
@@ -49,6 +49,13 @@ public:
     TComponent* Components(int index) const; // EListError when out of range
     int ComponentIndex() const;              // position in the owner's list, -1 without owner
     TComponent* FindComponent(std::string_view name) const; // case-insensitive, null when absent
+    // Hints for a caller about to ask FindComponent for many names in a row (a form file's
+    // references, the names of the components it creates): PrefetchNameEntry starts loading the
+    // name's index entry; PrefetchNamedComponent, called a few names later once the entry is
+    // loaded, starts loading the component it names. They change nothing, and do nothing for an
+    // owner that looks names up by scanning its list.
+    void PrefetchNameEntry(std::string_view name) const;
+    void PrefetchNamedComponent(std::string_view name) const;
 
     const std::string& Name() const { return name_; }
     // Renames the component. An invalid identifier or a name another component of the same owner
@@ -131,9 +138,10 @@ private:
     bool wantsInserts_ = false;
     bool inOwnerInsertListeners_ = false;
     std::vector<TComponent*> freeNotifies_;
-    // Owned components by lower-case name, built once an owner holds many components, so that
-    // FindComponent and the duplicate-name check of SetName do not compare names one by one.
-    mutable std::unique_ptr<std::unordered_map<std::string, TComponent*>> nameIndex_;
+    // Owned components by name (case-insensitive), built once an owner holds many components, so
+    // that FindComponent and the duplicate-name check of SetName do not compare names one by one.
+    // A flat table that refers to the components' own names (ComponentNameIndex.h).
+    mutable std::unique_ptr<TComponentNameIndex> nameIndex_;
 };
 
 // Whether text is a valid identifier (letters, digits and underscores, not starting with a digit).

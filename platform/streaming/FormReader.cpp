@@ -2,6 +2,7 @@
 // only values of properties declared by DefineProperties are first gathered into a token list, so
 // that a read procedure can never run past its own value.
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/Filer.h"
 #include "core/Properties.h"
 #include "core/Stream.h"
+#include "core/TextHash.h"
 #include "streaming/FormFiles.h"
 #include "streaming/FormLexer.h"
 
@@ -42,22 +44,35 @@ bool IsPositioned(const EReadError& e) {
     return std::string_view(e.what()).starts_with("line ");
 }
 
-// Case-insensitive hashing of names (ASCII letters only change case, as SameText compares).
-struct CaseInsensitiveHash {
-    size_t operator()(std::string_view s) const {
-        size_t h = 14695981039346656037ull;
-        for (char c : s) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+// A class's published properties by name: a flat table of (hash, property) slots, at most half
+// full, so that a lookup is one hash of the name and usually one name comparison.
+class TPropIndex {
+public:
+    explicit TPropIndex(const TClassInfo& cls) {
+        const auto& props = cls.Properties();
+        slots_.resize(std::bit_ceil(std::max<size_t>(8, props.size() * 2)));
+        for (const TPropInfo* p : props) {
+            const uint64_t hash = HashIgnoringCase(p->Name);
+            size_t i = hash & Mask();
+            while (slots_[i].Prop) i = (i + 1) & Mask();
+            slots_[i] = {hash, p};
         }
-        return h;
     }
+    const TPropInfo* Find(std::string_view name) const {
+        const uint64_t hash = HashIgnoringCase(name);
+        for (size_t i = hash & Mask(); slots_[i].Prop; i = (i + 1) & Mask())
+            if (slots_[i].Hash == hash && SameText(slots_[i].Prop->Name, name)) return slots_[i].Prop;
+        return nullptr;
+    }
+
+private:
+    struct Slot {
+        uint64_t Hash = 0;
+        const TPropInfo* Prop = nullptr;
+    };
+    size_t Mask() const { return slots_.size() - 1; }
+    std::vector<Slot> slots_;
 };
-struct CaseInsensitiveEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
-};
-using TPropIndex =
-    std::unordered_map<std::string_view, const TPropInfo*, CaseInsensitiveHash, CaseInsensitiveEqual>;
 
 // Collects the read procedure of the one defined property the file names.
 class TMatchingFiler : public TFiler {
@@ -186,12 +201,17 @@ public:
     }
 
 private:
+    // A reference resolved once the whole text is read. Its name is copied into fixupNames_, where
+    // the names lie in the order they are resolved (in a large text they would be cold by then).
     struct Fixup {
         TObject* Instance;
         const TPropInfo* Prop;
-        std::string Name;
+        size_t NameAt, NameSize;
         int Line, Column;
     };
+    std::string_view NameOf(const Fixup& f) const {
+        return std::string_view(fixupNames_).substr(f.NameAt, f.NameSize);
+    }
     struct ReadEntry {
         TComponent* Component;
         int Line, Column;
@@ -251,6 +271,9 @@ private:
             Expect(TFormToken::RBracket);
         }
 
+        // The name is checked against the root's others once the component exists: the index entry
+        // is on its way meanwhile.
+        if (parent && !name.empty()) root_->PrefetchNameEntry(name);
         TComponent* comp =
             parent ? Child(kind, name, className, line, column) : Root(className, line, column);
         comp->BeginLoading();
@@ -324,7 +347,7 @@ private:
         TClass cls = LookupClass(className, line, column);
         TComponent* comp = nullptr;
         Guard(line, column, "cannot create", className, [&] { comp = cls->Create(root_); });
-        created_.push_back(comp);
+        if (filling_) created_.push_back(comp); // only a failed fill destroys them one by one
         return comp;
     }
 
@@ -332,15 +355,12 @@ private:
     const TPropInfo* FindProp(const TObject* obj, std::string_view name) {
         const TClassInfo* cls = obj->ClassType();
         if (cls != lastClass_) {
-            auto [it, added] = propIndex_.try_emplace(cls);
-            if (added)
-                for (const TPropInfo* p : cls->Properties())
-                    it->second.emplace(p->Name, p);
+            auto it = propIndex_.find(cls);
+            if (it == propIndex_.end()) it = propIndex_.emplace(cls, TPropIndex(*cls)).first;
             lastClass_ = cls;
             lastProps_ = &it->second;
         }
-        auto found = lastProps_->find(name);
-        return found == lastProps_->end() ? nullptr : found->second;
+        return lastProps_->Find(name);
     }
 
     void ReadProperty(TComponent* comp, int depth) {
@@ -568,7 +588,8 @@ private:
                 Guard(line, column, "cannot set", path, [&] { SetObjectProp(target, p, nullptr); });
                 return;
             }
-            fixups_.push_back({target, &p, std::string(tok_.Text), tok_.Line, tok_.Column});
+            fixups_.push_back({target, &p, fixupNames_.size(), tok_.Text.size(), tok_.Line, tok_.Column});
+            fixupNames_.append(tok_.Text);
             Advance();
             return;
         }
@@ -590,21 +611,38 @@ private:
         }
     }
 
+    // The name a reference looks up in the root ("Owner.Name" names the root's own component).
+    static std::string_view TargetName(std::string_view name) {
+        size_t dot = name.find('.');
+        return dot == std::string_view::npos ? name : name.substr(dot + 1);
+    }
+
     void ResolveFixups() {
-        // FindComponent looks names up through the owner's hashed name index.
-        for (const Fixup& f : fixups_) {
-            std::string_view name = f.Name;
+        // The references of a large form find components all over memory: the index entries and
+        // the components of the references a little further on are fetched while these resolve.
+        constexpr size_t EntryAhead = 16, ComponentAhead = 8;
+        for (size_t i = 0; i < fixups_.size(); ++i) {
+            if (i + EntryAhead < fixups_.size())
+                root_->PrefetchNameEntry(TargetName(NameOf(fixups_[i + EntryAhead])));
+            if (i + ComponentAhead < fixups_.size()) {
+                const Fixup& ahead = fixups_[i + ComponentAhead];
+                root_->PrefetchNamedComponent(TargetName(NameOf(ahead)));
+                __builtin_prefetch(ahead.Instance);
+            }
+            const Fixup& f = fixups_[i];
+            const std::string_view fullName = NameOf(f);
+            std::string_view name = fullName;
             size_t dot = name.find('.');
             if (dot != std::string_view::npos) {
                 // Owner.Name: only the root's own name is known here.
                 if (!SameText(name.substr(0, dot), root_->Name()))
                     ThrowReadError(f.Line, f.Column,
-                                   "unresolved reference to " + Quoted(f.Name) + ": " +
+                                   "unresolved reference to " + Quoted(fullName) + ": " +
                                        Quoted(name.substr(0, dot)) + " is not this form");
                 name.remove_prefix(dot + 1);
             }
             TComponent* target = SameText(name, root_->Name()) ? root_ : root_->FindComponent(name);
-            if (!target) ThrowReadError(f.Line, f.Column, "unresolved reference to " + Quoted(f.Name));
+            if (!target) ThrowReadError(f.Line, f.Column, "unresolved reference to " + Quoted(fullName));
             Guard(f.Line, f.Column, "cannot set", f.Prop->Name,
                   [&] { SetObjectProp(f.Instance, *f.Prop, target); });
         }
@@ -613,7 +651,10 @@ private:
     void CallLoaded() {
         std::string failure;
         int line = 0, column = 0;
-        for (const ReadEntry& e : read_) {
+        constexpr size_t Ahead = 8; // the components of a large form have left the cache by now
+        for (size_t i = 0; i < read_.size(); ++i) {
+            if (i + Ahead < read_.size()) __builtin_prefetch(read_[i + Ahead].Component);
+            const ReadEntry& e = read_[i];
             try {
                 e.Component->Loaded();
             } catch (const Exception& ex) {
@@ -661,6 +702,7 @@ private:
     std::vector<ReadEntry> read_;
     std::vector<TComponent*> created_;
     std::vector<Fixup> fixups_;
+    std::string fixupNames_;
     TReaderErrorEvent onError_;
     TReadErrorKind errorKind_ = TReadErrorKind::BadValue;
     std::unordered_map<const TClassInfo*, TPropIndex> propIndex_;

@@ -302,6 +302,62 @@ TEST_F(FormFiles, ReferencesResolveAfterTheWholeFileAndClearOnRemoval) {
     EXPECT_EQ(f->ActiveControl(), nullptr);
 }
 
+// A form with more components than an owner scans by name (its names go through the index): property
+// names, dotted names and references in any letter case, references forward and backward; a
+// duplicate name, a missing reference and an Owner.Name of another form are errors at their line.
+TEST_F(FormFiles, LargeFormsResolveNamesInAnyCase) {
+    const int count = 300;
+    auto text = [&](const std::string& extra) {
+        std::string s = "object F: TTestForm\n";
+        for (int i = 0; i < count; ++i) {
+            s += "  object Button" + std::to_string(i) + ": TTestButton\n";
+            s += i % 2 ? "    LEFT = " : "    left = ";
+            s += std::to_string(i) + "\n    font.HEIGHT = -" + std::to_string(i) + "\n";
+            // Odd buttons point back, even ones forward; every third through the root's name.
+            s += "    Buddy = " + std::string(i % 3 ? "" : "f.") + (i % 2 ? "BUTTON" : "button") +
+                 std::to_string(i % 2 ? i - 1 : (i + 1) % count) + "\n  end\n";
+        }
+        return s + extra + "end\n";
+    };
+    std::unique_ptr<TComponent> root(ReadComponentFromText(text(""), nullptr));
+    ASSERT_EQ(root->ComponentCount(), count);
+    for (int i = 0; i < count; ++i) {
+        auto* b = dynamic_cast<TTestButton*>(root->Components(i)); // in creation order
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_EQ(root->FindComponent("bUTTON" + std::to_string(i)), b);
+        EXPECT_EQ(b->Left(), i);
+        EXPECT_EQ(b->Font()->Height(), -i);
+        const int buddy = i % 2 ? i - 1 : (i + 1) % count;
+        EXPECT_EQ(b->Buddy(), root->Components(buddy)) << i;
+    }
+
+    struct Row {
+        const char* name;
+        const char* extra;
+        int line; // of the error, counted from the first line of extra
+        const char* message;
+    };
+    const Row rows[] = {
+        {"DuplicateName", "  object BUTTON7: TTestButton\n  end\n", 0, "already exists"},
+        {"MissingReference", "  object Last: TTestButton\n    Buddy = Button300\n  end\n", 1,
+         "unresolved reference to 'Button300'"},
+        {"OtherForm", "  object Last: TTestButton\n    Buddy = G.Button1\n  end\n", 1,
+         "unresolved reference to 'G.Button1'"},
+    };
+    const int firstExtraLine = 5 * count + 2;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        try {
+            delete ReadComponentFromText(text(r.extra), nullptr);
+            ADD_FAILURE() << "read without error";
+        } catch (const EReadError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(r.message), std::string::npos) << what;
+            EXPECT_EQ(what.rfind("line " + std::to_string(firstExtraLine + r.line) + ",", 0), 0u) << what;
+        }
+    }
+}
+
 TEST_F(FormFiles, ReferenceToAComponentOfAnotherRootIsWrittenWithItsOwner) {
     TTestForm other(nullptr);
     other.SetName("Other");
