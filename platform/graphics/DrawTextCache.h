@@ -18,7 +18,8 @@ public:
     // Draws like DrawText(dc, utf8, &rect, format) and returns what it returns. The layout is
     // reused while the context's font face, the text, the format and the size of the rectangle
     // (on the context's surface) stay the same; a rectangle that only moved moves the kept
-    // layout. DT_CALCRECT and DT_MODIFYSTRING calls go to DrawText itself (they write back).
+    // layout. DT_CALCRECT and DT_MODIFYSTRING calls are not kept: they go to DrawText on a copy
+    // of the rectangle (use DrawText itself for what they write back).
     int Draw(HDC dc, std::string_view utf8, const TRect& rect, UINT format);
     // Forgets the kept layout (and lets go of its face).
     void Clear();
