@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app/Application.h"
+#include "controls/HintTracking.h"
 #include "controls/Hints.h"
 #include "controls/Forms.h"
 #include "core/ClassRegistry.h"
@@ -55,18 +56,18 @@ bool RectVisibleOn(HDC dc, const TRect& r) {
 HWND gMouseWindow = nullptr;
 
 void TrackMouse(TPoint screenPt) {
-    HintMouseAt(screenPt); // the pointer may have left every window: the hint hears of it too
+    const HWND window = WindowFromPoint(screenPt); // one hit test serves the hint and the tracking
+    auto controlAt = [&]() -> TControl* {
+        TWinControl* w = FindControl(window);
+        TControl* c = w ? w->ControlAtPos(w->ScreenToClient(screenPt), true) : nullptr;
+        return c ? c : w;
+    };
+    HintMouseOver(controlAt()); // the pointer may have left every window: the hint hears of it too
+    // Looked up again: a hint handler may have freed a control.
+    TControl* control = controlAt();
+    HWND raw = control || !IsWindow(window) ? nullptr : window;
     TControl* capture = GetCaptureControl();
     HWND captureWindow = GetCapture();
-    HWND window = WindowFromPoint(screenPt);
-    TControl* control = nullptr;
-    HWND raw = nullptr;
-    if (TWinControl* w = FindControl(window)) {
-        control = w->ControlAtPos(w->ScreenToClient(screenPt), true);
-        if (!control) control = w;
-    } else {
-        raw = window;
-    }
     if (control == gMouseControl && raw == gMouseWindow) return;
     TControl* old = gMouseControl;
     HWND oldRaw = gMouseWindow;

@@ -1,6 +1,7 @@
 // The hint window and the application's hint machinery: which control the pointer rests on, the
 // pause before its hint shows, the pause before it goes, and what makes it go early.
 #include "controls/Hints.h"
+#include "controls/HintTracking.h"
 
 #include <algorithm>
 
@@ -177,8 +178,9 @@ private:
     }
 
 public:
-    void MouseAt(TPoint screenPt) {
-        TControl* control = FindDragTarget(screenPt, true);
+    void MouseAt(TPoint screenPt) { MouseOver(FindDragTarget(screenPt, true)); }
+
+    void MouseOver(TControl* control) {
         if (control && control == window_) return;
         if (control == control_) return;
         const bool wasShowing = phase_ == Phase::Showing;
@@ -285,5 +287,6 @@ const bool hintHandlerInstalled = [] {
 THintWindow* ApplicationHintWindow() { return Controller().Window(); }
 TControl* ApplicationHintControl() { return Controller().Control(); }
 void HintMouseAt(TPoint screenPt) { Controller().MouseAt(screenPt); }
+void HintMouseOver(TControl* control) { Controller().MouseOver(control); }
 
 } // namespace vcl

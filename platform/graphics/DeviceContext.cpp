@@ -804,6 +804,12 @@ int DrawTextEx(HDC dc, std::string_view utf8, TRect* rect, UINT format, DRAWTEXT
         return layout.Height;
     }
     if (!dc->Surface()) return layout.Height;
+    DrawTextLayout(dc, face, layout, area, format);
+    return layout.Height;
+}
+
+void DrawTextLayout(HDC dc, const text::Face& face, const text::TextLayout& layout, const TRect& area, UINT format) {
+    if (!dc || !dc->Surface()) return;
     const int lineHeight = text::GetMetrics(face).Height +
                            ((format & DT_EXTERNALLEADING) ? text::GetMetrics(face).ExternalLeading : 0);
     const bool clipToRect = !(format & DT_NOCLIP);
@@ -813,11 +819,11 @@ int DrawTextEx(HDC dc, std::string_view utf8, TRect* rect, UINT format, DRAWTEXT
             if (clipToRect && !IntersectRect(&cell, &cell, &area)) continue;
             FillSolid(dc, cell, dc->St().BkColor);
         }
+    const uint32_t pixel = TextPixel(dc);
     for (TRect c : dc->Clip()) {
         if (clipToRect && !IntersectRect(&c, &c, &area)) continue;
-        text::DrawLayout(*dc->Surface(), c, face, layout, format, TextPixel(dc));
+        text::DrawLayout(*dc->Surface(), c, face, layout, format, pixel);
     }
-    return layout.Height;
 }
 
 int DrawText(HDC dc, std::string_view utf8, TRect* rect, UINT format) {

@@ -22,6 +22,11 @@
 #include "graphics/Surface.h"
 #include "graphics/text/TextFormat.h"
 
+namespace vcl::text {
+class Face;
+struct TextLayout;
+} // namespace vcl::text
+
 namespace vcl {
 
 constexpr int TRANSPARENT = 1, OPAQUE = 2;
@@ -254,5 +259,8 @@ int DrawText(HDC dc, std::string_view utf8, TRect* rect, UINT format);
 // count -1: up to the terminating zero.
 int DrawText(HDC dc, const char* text, int count, TRect* rect, UINT format);
 int DrawTextEx(HDC dc, std::string_view utf8, TRect* rect, UINT format, DRAWTEXTPARAMS* params);
+// The drawing half of DrawText: a layout made by text::LayoutText for `area` (surface
+// coordinates) with `face`, drawn in the context's text colour, background mode and clip.
+void DrawTextLayout(HDC dc, const text::Face& face, const text::TextLayout& layout, const TRect& area, UINT format);
 
 } // namespace vcl

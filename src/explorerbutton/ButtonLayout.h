@@ -37,6 +37,8 @@ struct TLayoutInput {
     bool WordWrap = false;                 ///< boWordWrap
     bool HasMenu = false;                  ///< DropDownMenu assigned
     bool HasPopup = false;                 ///< ExplorerPopup assigned
+    /// Equal input gives an equal layout.
+    friend bool operator==(const TLayoutInput&, const TLayoutInput&) = default;
 };
 
 /// Where Paint puts the caption and the glyph of a button.

@@ -432,7 +432,12 @@ TButtonLayout TKIVExplorerButton::CurrentLayout(vcl::TCanvas* C, std::string& Te
         in.MeasuredW = R.Right;
         in.MeasuredH = R.Bottom;
     }
-    return ComputeLayout(in);
+    if (!layoutValid_ || !(in == layoutInput_)) {
+        layoutCached_ = ComputeLayout(in);
+        layoutInput_ = in;
+        layoutValid_ = true;
+    }
+    return layoutCached_;
 }
 
 namespace {
@@ -454,9 +459,8 @@ int TKIVExplorerButton::ComputeExtent(std::string& Text, vcl::TRect& R, vcl::TCa
 void TKIVExplorerButton::DrawTheText(vcl::TCanvas* Canvas, const vcl::TRect& Rect, const std::string& Text) {
     unsigned flags = CaptionAlignFlag(alignment_);
     if (options_.Contains(boWordWrap)) flags |= vcl::DT_WORDBREAK;
-    vcl::TRect r = Rect;
-    if (bool_Version95) vcl::DrawTextEx(Canvas->Handle(), Text, &r, flags | vcl::DT_END_ELLIPSIS, nullptr);
-    else vcl::DrawText(Canvas->Handle(), Text, &r, flags);
+    if (bool_Version95) flags |= vcl::DT_END_ELLIPSIS;
+    captionText_.Draw(Canvas->Handle(), Text, Rect, flags);
 }
 
 void TKIVExplorerButton::DrawDisabledText(vcl::TCanvas* Canvas, const vcl::TRect& Rect, const std::string& Text) {
@@ -550,16 +554,12 @@ void TKIVExplorerButton::Paint() {
         }
     }
 
-    // Off-screen drawing, presented in one copy. The buffer's device context lives for this paint
-    // only and goes on every way out.
-    if (!offscreenCanvas_) offscreenCanvas_ = std::make_unique<TCanvas>();
-    if (offscreenPixels_.Width() != W || offscreenPixels_.Height() != H) offscreenPixels_.Resize(W, H);
-    TCanvas* const offscreen = offscreenCanvas_.get();
-    TCanvasOnSurface drawing(offscreen, &offscreenPixels_);
-    TCanvas* C = offscreen;
+    // Drawn straight onto the paint's context: the window layer keeps every window's pixels in a
+    // frame buffer that reaches the screen only after the paint, so a buffer of our own would only
+    // add a copy.
+    TCanvas* C = Canvas();
     if (W > 0 && H > 0) {
         if (transparent) {
-            if (!backgroundCaptured_) C = Canvas();
             C->CopyRect({0, 0, W, H}, backgroundBitmap_->Canvas, {0, 0, W, H});
         } else {
             C->Brush->SetStyle(bsSolid);
@@ -569,9 +569,15 @@ void TKIVExplorerButton::Paint() {
         const int F = FaceWidthOf(W, dropDownStyle_);
         if (down_ && options_.Contains(boShowDownPattern)) {
             if (!pattern) CreatePattern();
+            // The checker starts at the button's corner wherever the button is drawn.
+            HDC dc = C->Handle();
+            const TPoint corner = dc->ToSurface(0, 0);
+            TPoint oldOrg;
+            SetBrushOrgEx(dc, corner.X - dc->Origin().X, corner.Y - dc->Origin().Y, &oldOrg);
             C->Brush->SetBitmap(pattern);
             C->FillRect({0, 0, F, H});
             C->Brush->SetBitmap(nullptr); // the shared pattern may go with another button
+            SetBrushOrgEx(dc, oldOrg.X, oldOrg.Y, nullptr);
         }
         C->Brush->SetStyle(bsClear);
         C->Font->Assign(Font());
@@ -628,7 +634,6 @@ void TKIVExplorerButton::Paint() {
             if (dropDownPressed_ || popupShown_) DrawPopupMark(C, W - 8, H / 2 + 1);
             else DrawPopupMark(C, W - 9, H / 2);
         }
-        if (C == offscreen) Canvas()->CopyRect({0, 0, W, H}, offscreen, {0, 0, W, H});
     }
     for (TBitmap* b : {bitmap_.get(), disabledBitmap_.get(), noFocusBitmap_.get(), grayBitmap_.get(),
                        backgroundBitmap_.get()})

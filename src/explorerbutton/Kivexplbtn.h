@@ -12,6 +12,7 @@
 #include "controls/Controls.h"
 #include "controls/Menus.h"
 #include "graphics/Bitmap.h"
+#include "graphics/DrawTextCache.h"
 #include "packages/UnitInit.h"
 
 namespace kiv {
@@ -309,11 +310,13 @@ private:
     std::unique_ptr<vcl::TBitmap> disabledBitmap_;
     std::unique_ptr<vcl::TBitmap> grayBitmap_;
     std::unique_ptr<vcl::TBitmap> backgroundBitmap_;
-    /// The off-screen buffer Paint draws on: its pixels and its canvas (with the canvas's pen, brush
-    /// and font) are kept from paint to paint; the device context on the pixels lives only while
-    /// a paint runs.
-    vcl::TSurface offscreenPixels_;
-    std::unique_ptr<vcl::TCanvas> offscreenCanvas_;
+    /// The caption's line layout as last drawn (made again when the face, text, flags or size of
+    /// its rectangle change; the disabled look's two offset copies share it).
+    vcl::TDrawTextCache captionText_;
+    /// The last layout and the input it was computed from: equal input, equal layout.
+    TLayoutInput layoutInput_;
+    TButtonLayout layoutCached_;
+    bool layoutValid_ = false;
     /// The last caption measurement: the same text, flags, width limit and face measure the same,
     /// so a paint that changes none of them reuses it (the face is held, so it cannot be replaced
     /// by another one at the same address).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "Kivexplbtn.h"
@@ -447,6 +448,75 @@ TEST_F(PaintTest, RepaintsFollowEveryChangeThatAltersTheCaptionsMeasure) {
         EXPECT_EQ(again, Render(fresh));
         EXPECT_NE(again, first) << "the change shows";
         delete used;
+        delete fresh;
+    }
+}
+
+TEST_F(PaintTest, RepaintsFollowEveryChangeOfTheGlyphAndLayoutInputs) {
+    // The layout of caption and glyph is kept from paint to paint; after a change of anything it
+    // depends on, a painted button must look exactly like a new one made with the change.
+    TBitmap glyph16, glyph24;
+    glyph16.SetSize(16, 16);
+    glyph16.Image().Fill(0x00FF00);
+    glyph16.Image().Set(0, 0, 0xFF00FF);
+    glyph24.SetSize(24, 12);
+    glyph24.Image().Fill(0x0000FF);
+    glyph24.Image().Set(0, 0, 0xFF00FF);
+    struct Row {
+        const char* Name;
+        std::function<void(TStateButton*)> Change;
+    } rows[] = {
+        {"glyph", [&](TStateButton* b) { b->SetBitmap(&glyph24); }},
+        {"no glyph", [](TStateButton* b) { b->Bitmap()->Assign(nullptr); }},
+        {"layout left", [](TStateButton* b) { b->SetLayout(blBitmapLeft); }},
+        {"layout bottom", [](TStateButton* b) { b->SetLayout(blBitmapBottom); }},
+        {"alignment", [](TStateButton* b) { b->SetAlignment(taRightJustify); }},
+        {"size preset", [](TStateButton* b) { b->SetButtonSize(bsLarge); }},
+        {"height", [](TStateButton* b) { b->SetBounds(0, 0, 60, 70); }},
+        {"drop-down style", [](TStateButton* b) { b->SetDropDownStyle(ddsOffice); }},
+        {"menu mark", [this](TStateButton* b) { b->SetDropDown(new TPopupMenu(form.get())); }},
+        {"icon only", [](TStateButton* b) { b->SetOptions(b->Options() + boIconOnly); }},
+        {"font colour", [](TStateButton* b) { b->SetUnselectedFontColor(clGreen); }},
+        // The caption moves with the pressed look and is drawn twice, offset, when disabled.
+        {"pressed", [](TStateButton* b) { b->SetState(true, true); }},
+        {"disabled", [](TStateButton* b) { b->SetEnabled(false); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Name);
+        auto make = [&] {
+            auto* b = NewButton("Go on");
+            b->SetBounds(0, 0, 60, 50);
+            b->SetBitmap(&glyph16);
+            return b;
+        };
+        auto* used = make();
+        const TSurface first = Render(used);
+        r.Change(used);
+        auto* fresh = make();
+        r.Change(fresh);
+        const TSurface again = Render(used);
+        EXPECT_EQ(again, Render(fresh));
+        EXPECT_NE(again, first) << "the change shows";
+        delete used;
+        delete fresh;
+    }
+}
+
+TEST_F(PaintTest, LooksInTurnPaintAsWhenEachWasTheFirst) {
+    // One button going through every look, against a new button painted once in each.
+    auto setLook = [](TStateButton* b, int look) {
+        b->SetEnabled(look != 3);
+        b->SetState(look == 1 || look == 2, look == 2);
+    };
+    auto* used = NewButton("Go on");
+    used->SetBounds(0, 0, 60, 50);
+    for (int look : {0, 1, 2, 3, 0, 2, 3, 1}) {
+        SCOPED_TRACE(look);
+        setLook(used, look);
+        auto* fresh = NewButton("Go on");
+        fresh->SetBounds(0, 0, 60, 50);
+        setLook(fresh, look);
+        EXPECT_EQ(Render(used), Render(fresh));
         delete fresh;
     }
 }
