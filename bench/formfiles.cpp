@@ -1,5 +1,6 @@
 // Form files of 1,000, 10,000 and 100,000 components with ten properties each: tokenising alone,
-// reading (tokens, object creation, setters, reference resolution, Loaded) and writing.
+// reading (tokens, object creation, setters, reference resolution, Loaded) and writing; a fill of
+// an existing root that fails at the end and destroys what it made.
 //
 // Goals (bench/goals.txt): the cost per component at 100,000 within 15 % of the cost at 1,000,
 // for reading and for writing; reading and writing at most 3x tokenising at every size.
@@ -93,10 +94,35 @@ void BM_Write(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// A fill of an existing root that fails at the very end (a reference to nothing, found after the
+// whole file): every component the read made is destroyed again. Linear in the components.
+void BM_FailedFill(benchmark::State& state) {
+    RegisterFormTestClasses();
+    LogEnabled() = false;
+    std::string text = FormText(static_cast<int>(state.range(0)));
+    text.resize(text.size() - 4); // the root's "end\n"
+    text += "  object Broken: TTestButton\n    Buddy = Nobody\n  end\nend\n";
+    TTestForm root(nullptr);
+    for (auto _ : state) {
+        try {
+            ReadComponentFromText(text, &root, fillRoot);
+            state.SkipWithError("the read did not fail");
+            break;
+        } catch (const EReadError&) {
+        }
+        if (root.ComponentCount() != 0) {
+            state.SkipWithError("the failed read left components behind");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_Tokenise)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FailedFill)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/ClassInfo.h"
@@ -679,20 +681,50 @@ private:
             root_ = nullptr;
             return;
         }
+        TOwnedSet owned(root_);
         for (const ReadEntry& e : read_) {
-            if (!IsOwnedByRoot(e.Component) && e.Component != root_) continue;
+            if (!owned.Has(e.Component) && e.Component != root_) continue;
             e.Component->ExcludeState(csLoading);
             e.Component->ExcludeState(csReading);
         }
-        for (auto it = created_.rbegin(); it != created_.rend(); ++it)
-            if (IsOwnedByRoot(*it)) delete *it; // a component may already have gone with another
+        // Newest first, so a control goes before the parent that would take it along. A component
+        // may still take others with it: then the root is asked again what it owns.
+        int count = root_->ComponentCount();
+        for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+            if (!owned.Has(*it)) continue; // gone already
+            delete *it;
+            if (root_->ComponentCount() == count - 1) owned.Forget(*it);
+            else owned = TOwnedSet(root_);
+            count = root_->ComponentCount();
+        }
     }
 
-    bool IsOwnedByRoot(TComponent* c) const {
-        for (int i = 0; i < root_->ComponentCount(); ++i)
-            if (root_->Components(i) == c) return true;
-        return false;
-    }
+    // What the root owns, asked in constant time (a failed read of many components must not scan
+    // the root's list for each); without memory for the set, the scan answers.
+    class TOwnedSet {
+    public:
+        explicit TOwnedSet(TComponent* root) : root_(root) {
+            try {
+                set_.reserve(static_cast<size_t>(root->ComponentCount()));
+                for (int i = 0; i < root->ComponentCount(); ++i) set_.insert(root->Components(i));
+                complete_ = true;
+            } catch (const std::bad_alloc&) {
+                set_.clear();
+            }
+        }
+        bool Has(TComponent* c) const {
+            if (complete_) return set_.count(c) != 0;
+            for (int i = 0; i < root_->ComponentCount(); ++i)
+                if (root_->Components(i) == c) return true;
+            return false;
+        }
+        void Forget(TComponent* c) { set_.erase(c); }
+
+    private:
+        TComponent* root_;
+        std::unordered_set<TComponent*> set_;
+        bool complete_ = false;
+    };
 
     TFormLexer lex_;
     TFormTokenData tok_;
