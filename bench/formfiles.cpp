@@ -95,7 +95,9 @@ void BM_Write(benchmark::State& state) {
 }
 
 // A fill of an existing root that fails at the very end (a reference to nothing, found after the
-// whole file): every component the read made is destroyed again. Linear in the components.
+// whole file): every component the read made is destroyed again. Finding them is linear; each
+// destruction still tells every component left of it (the owner's notification rule), so the
+// whole undo grows with the square of the count: 10,000 at most here.
 void BM_FailedFill(benchmark::State& state) {
     RegisterFormTestClasses();
     LogEnabled() = false;
@@ -123,6 +125,6 @@ void BM_FailedFill(benchmark::State& state) {
 BENCHMARK(BM_Tokenise)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FailedFill)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FailedFill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
