@@ -53,6 +53,21 @@ struct PaintTest : ::testing::Test {
         out.Dormant();
         return out.Image();
     }
+    // A button made by `make` is painted, changed, and must then paint exactly like a new button
+    // made and changed the same way, and unlike before.
+    void ExpectRepaintLikeNew(const std::function<TStateButton*()>& make,
+                              const std::function<void(TStateButton*)>& change) {
+        auto* used = make();
+        const TSurface first = Render(used);
+        change(used);
+        auto* fresh = make();
+        change(fresh);
+        const TSurface again = Render(used);
+        EXPECT_EQ(again, Render(fresh));
+        EXPECT_NE(again, first) << "the change shows";
+        delete used;
+        delete fresh;
+    }
     // The caption measured as the button measures it.
     TSize Measure(TKIVExplorerButton* b, const std::string& text) {
         TBitmap scratch(1, 1);
@@ -437,18 +452,13 @@ TEST_F(PaintTest, RepaintsFollowEveryChangeThatAltersTheCaptionsMeasure) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.Name);
-        auto* used = NewButton("Go Go Go");
-        used->SetBounds(0, 0, 50, 40);
-        const TSurface first = Render(used);
-        r.Change(used);
-        auto* fresh = NewButton("Go Go Go");
-        fresh->SetBounds(0, 0, 50, 40);
-        r.Change(fresh);
-        const TSurface again = Render(used);
-        EXPECT_EQ(again, Render(fresh));
-        EXPECT_NE(again, first) << "the change shows";
-        delete used;
-        delete fresh;
+        ExpectRepaintLikeNew(
+            [&] {
+                auto* b = NewButton("Go Go Go");
+                b->SetBounds(0, 0, 50, 40);
+                return b;
+            },
+            r.Change);
     }
 }
 
@@ -483,22 +493,14 @@ TEST_F(PaintTest, RepaintsFollowEveryChangeOfTheGlyphAndLayoutInputs) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.Name);
-        auto make = [&] {
-            auto* b = NewButton("Go on");
-            b->SetBounds(0, 0, 60, 50);
-            b->SetBitmap(&glyph16);
-            return b;
-        };
-        auto* used = make();
-        const TSurface first = Render(used);
-        r.Change(used);
-        auto* fresh = make();
-        r.Change(fresh);
-        const TSurface again = Render(used);
-        EXPECT_EQ(again, Render(fresh));
-        EXPECT_NE(again, first) << "the change shows";
-        delete used;
-        delete fresh;
+        ExpectRepaintLikeNew(
+            [&] {
+                auto* b = NewButton("Go on");
+                b->SetBounds(0, 0, 60, 50);
+                b->SetBitmap(&glyph16);
+                return b;
+            },
+            r.Change);
     }
 }
 
